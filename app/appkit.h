@@ -1,0 +1,93 @@
+// The component behaviours the windows rely on, on top of Qt Widgets:
+// re-measuring labels, tick-counting timers, the message and error boxes,
+// automatic menu accelerators, fonts and the Windows-1251 edge.
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+class QMenuBar;
+class QMenu;
+class QWidget;
+
+namespace appkit {
+
+// "Тестовая программа": captions the plain and error boxes.
+QString applicationTitle();
+
+// Windows-1251 <-> Qt. Characters Windows-1251 cannot hold become "?".
+QString fromCp1251(const std::string& bytes);
+std::string toCp1251(const QString& text);
+
+// A font given by family and character height in pixels (at 96 dpi).
+QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic = false);
+// Makes "Times New Roman" and "MS Sans Serif" resolve to installed faces with Cyrillic.
+void installFontSubstitutes();
+QFont questionFont();      // Label1 of the main window
+QFont statementFont();     // Label2 of the main window
+QFont optionButtonFont();  // every option button
+
+// Error box: application title, stop icon, one OK; the message gets a full
+// stop unless it already ends in a character of code '.' or lower.
+QString withFullStop(const QString& message);
+void showErrorBox(const QString& message);
+// Plain message box: application title, no icon, one OK (Enter and Esc press it).
+void showPlainMessage(const QString& text);
+// Standard message dialog: "Warning" with the exclamation icon or
+// "Information" with the information icon; one OK; centred; modal.
+enum class DialogKind { Warning, Information };
+void showMessageDialog(DialogKind kind, const QString& text);
+
+// The application's default handler: every exception message is UTF-8.
+QString messageOf(const std::exception& e);
+// Runs a handler; an exception it raises is shown in the error box and ends
+// the handler, never reaching Qt's event loop.
+void guarded(const std::function<void()>& handler) noexcept;
+
+// A label with automatic size: each caption change wraps at the current
+// width and then sets the height to the lines and the width to the widest
+// line; a caption equal to the current one changes nothing; setting the
+// width afterwards changes nothing else. "&" underlines the next character,
+// "&&" shows one ampersand.
+class AutoLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit AutoLabel(const QString& caption, QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+
+private:
+    QString caption_;
+};
+
+// An event-loop timer with an interval, an enable switch and a tag.
+// Enabling a running timer changes nothing, so it keeps its phase.
+class TickTimer : public QObject {
+    Q_OBJECT
+public:
+    TickTimer(int intervalMs, std::function<void()> onTimer, QObject* parent = nullptr);
+    void setEnabled(bool enabled);
+    bool enabled() const;
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    int interval() const;
+
+private:
+    QTimer timer_;
+    std::function<void()> onTimer_;
+    int tag_ = 0;
+};
+
+// Gives every item of the menu bar and its submenus an accelerator letter
+// unique among its siblings (the caption's text is otherwise unchanged).
+void assignAccelerators(QMenuBar* bar);
+void assignAccelerators(QMenu* menu);
+
+}  // namespace appkit

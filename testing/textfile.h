@@ -1,0 +1,88 @@
+// Text-file runtime of the testing core: byte-exact line and integer reading,
+// append-only writing, and the runtime's I/O error codes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace tutor {
+
+// An I/O error of the text-file runtime, with its code and message.
+class IoError : public std::runtime_error {
+public:
+    explicit IoError(int code);
+    int code() const { return code_; }
+
+    // 2 "File not found", 3 "Invalid filename", ..., "I/O error %d" otherwise.
+    static std::string messageFor(int code);
+    // The one place where operating-system errors become runtime codes.
+    static int codeForErrno(int err);
+    static IoError fromErrno(int err) { return IoError(codeForErrno(err)); }
+
+private:
+    int code_;
+};
+
+// Runtime codes used by the program.
+enum IoCode : int {
+    kFileNotFound = 2,
+    kInvalidFilename = 3,
+    kTooManyOpenFiles = 4,
+    kAccessDenied = 5,
+    kReadBeyondEof = 100,
+    kDiskFull = 101,
+    kInvalidNumeric = 106,
+};
+
+// Told of bytes the reader drops or stops at, for tools that report on files.
+class ReadObserver {
+public:
+    virtual ~ReadObserver() = default;
+    virtual void loneCR(int lineNo) { (void)lineNo; }
+    virtual void ctrlZInside(int lineNo) { (void)lineNo; }  // a Ctrl+Z with text after it
+};
+
+// The one text-file variable every loader and the results writer go through.
+// Paths are file-system (UTF-8) paths; contents are Windows-1251 bytes.
+// The destructor closes, so a handler that ends in an exception leaves no file open.
+class TestFile {
+public:
+    TestFile() = default;
+    ~TestFile();
+    TestFile(const TestFile&) = delete;
+    TestFile& operator=(const TestFile&) = delete;
+
+    void openRead(const std::string& path);    // throws IoError
+    void openAppend(const std::string& path);  // the file must exist; throws IoError
+    void close();
+    bool isOpen() const;
+
+    // End of file: at the physical end, or before a Ctrl+Z.
+    bool eof();
+    // Reads a line without its ending; past the end an empty line, no error.
+    std::string readLine();
+    // Reads an integer and skips the rest of its line; 0 at the end of the file.
+    // A bad token raises "Invalid numeric input" after the line has been skipped.
+    std::int32_t readIntLine();
+
+    // Writes the bytes with one write call; a line is text + "\r\n".
+    void write(const std::string& bytes);
+    void writeLine(const std::string& line) { write(line + "\r\n"); }
+
+    // 1-based number of the line the next read starts on (for diagnostics).
+    int lineNo() const { return lineNo_; }
+    void setObserver(ReadObserver* observer) { observer_ = observer; }
+
+private:
+    int peek();   // next byte or -1 at the physical end
+    int get();
+
+    std::FILE* fp_ = nullptr;
+    bool reading_ = false;
+    int lineNo_ = 1;
+    ReadObserver* observer_ = nullptr;
+};
+
+}  // namespace tutor
