@@ -3,6 +3,7 @@
 // automatic menu accelerators, fonts and the Windows-1251 edge.
 #pragma once
 
+#include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QObject>
@@ -51,6 +52,14 @@ QString messageOf(const std::exception& e);
 // the handler, never reaching Qt's event loop.
 void guarded(const std::function<void()>& handler) noexcept;
 
+// The last safety net: an exception that a handler let through is shown
+// in the error box instead of unwinding through Qt.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
 // A label with automatic size: each caption change wraps at the current
 // width and then sets the height to the lines and the width to the widest
 // line; a caption equal to the current one changes nothing; setting the
@@ -63,7 +72,15 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return caption_; }
 
+    // The size a caption takes in a font when wrapped at wrapWidth.
+    static QSize measure(const QString& caption, const QFont& font, int wrapWidth);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void remeasure();
+
     QString caption_;
 };
 

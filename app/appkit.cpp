@@ -1,0 +1,374 @@
+#include "appkit.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QShowEvent>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <climits>
+#include <stdexcept>
+
+namespace appkit {
+
+QString applicationTitle()
+{
+    return QStringLiteral("Тестовая программа");
+}
+
+namespace {
+
+constexpr const char* kCp1251 = "windows-1251";
+
+// Qt has no built-in Windows-1251: it comes from ICU, so a Qt built without
+// it must fail loudly instead of writing garbage into the results log.
+void requireValid(bool valid)
+{
+    if (!valid)
+        throw std::runtime_error("This Qt build cannot convert text to and from Windows-1251");
+}
+
+// The characters Windows-1251 holds, from decoding all 256 bytes, so that
+// only round-trip mappings are used and nothing is approximated.
+const QSet<char32_t>& cp1251Repertoire()
+{
+    static const QSet<char32_t> chars = [] {
+        QStringDecoder decoder(kCp1251);
+        requireValid(decoder.isValid());
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString decoded = decoder.decode(all);
+        QSet<char32_t> set;
+        for (char32_t c : decoded.toUcs4())
+            set.insert(c);
+        return set;
+    }();
+    return chars;
+}
+
+}  // namespace
+
+QString fromCp1251(const std::string& bytes)
+{
+    QStringDecoder decoder(kCp1251);
+    requireValid(decoder.isValid());
+    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::string toCp1251(const QString& text)
+{
+    const QSet<char32_t>& repertoire = cp1251Repertoire();
+    QString holdable;
+    holdable.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        if (repertoire.contains(c))
+            holdable.append(QString::fromUcs4(&c, 1));
+        else
+            holdable.append(QLatin1Char('?'));
+    }
+    QStringEncoder encoder(kCp1251);
+    requireValid(encoder.isValid());
+    const QByteArray bytes = encoder.encode(holdable);
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic)
+{
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void installFontSubstitutes()
+{
+    // Liberation Serif is metrically identical to Times New Roman, so
+    // wrapping and widths come out as laid out.
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+QFont questionFont()
+{
+    return pixelFont(QStringLiteral("Times New Roman"), 27, true);
+}
+
+QFont statementFont()
+{
+    return pixelFont(QStringLiteral("Times New Roman"), 27, true, true);
+}
+
+QFont optionButtonFont()
+{
+    // 16 pt at 96 dpi; given in pixels so the size does not follow the
+    // screen's logical dpi twice.
+    return pixelFont(QStringLiteral("Times New Roman"), 21, true, true);
+}
+
+QString withFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() <= u'.')
+        return message;
+    return message + QLatin1Char('.');
+}
+
+namespace {
+
+// A message box that stands in the middle of the screen, whatever window
+// happens to be active.
+class CentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        QScreen* scr = QGuiApplication::primaryScreen();
+        if (scr)
+            move(scr->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+};
+
+void runBox(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    CentredBox box(icon, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace
+
+void showErrorBox(const QString& message)
+{
+    runBox(QMessageBox::Critical, applicationTitle(), withFullStop(message));
+}
+
+void showPlainMessage(const QString& text)
+{
+    runBox(QMessageBox::NoIcon, applicationTitle(), text);
+}
+
+void showMessageDialog(DialogKind kind, const QString& text)
+{
+    if (kind == DialogKind::Warning)
+        runBox(QMessageBox::Warning, QStringLiteral("Warning"), text);
+    else
+        runBox(QMessageBox::Information, QStringLiteral("Information"), text);
+}
+
+QString messageOf(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+void guarded(const std::function<void()>& handler) noexcept
+{
+    QString message;
+    try {
+        handler();
+        return;
+    } catch (const std::exception& e) {
+        message = messageOf(e);
+    } catch (...) {
+        message = QStringLiteral("Unknown exception");
+    }
+    try {
+        showErrorBox(message);
+    } catch (...) {
+        // Nothing is left to report it with; the program keeps running.
+    }
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    bool result = false;
+    guarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+// ---------------------------------------------------------------- AutoLabel
+
+namespace {
+
+constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+}  // namespace
+
+AutoLabel::AutoLabel(const QString& caption, QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    caption_ = caption;
+    QLabel::setText(caption);
+    remeasure();
+}
+
+void AutoLabel::setCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    QLabel::setText(caption);
+    remeasure();
+    update();
+}
+
+QSize AutoLabel::measure(const QString& caption, const QFont& font, int wrapWidth)
+{
+    // An empty caption still takes one line, as a blank would.
+    const QString text = caption.isEmpty() ? QStringLiteral(" ") : caption;
+    const QFontMetrics fm(font);
+    const QRect r = fm.boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 2), kLabelFlags, text);
+    return r.size();
+}
+
+void AutoLabel::remeasure()
+{
+    resize(measure(caption_, font(), width()));
+}
+
+void AutoLabel::paintEvent(QPaintEvent*)
+{
+    // QLabel shows "&" literally unless it has a buddy; draw the caption
+    // ourselves so "&" underlines and "&&" shows one ampersand.
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), kLabelFlags, caption_);
+}
+
+// ---------------------------------------------------------------- TickTimer
+
+TickTimer::TickTimer(int intervalMs, std::function<void()> onTimer, QObject* parent)
+    : QObject(parent), onTimer_(std::move(onTimer))
+{
+    timer_.setInterval(intervalMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (onTimer_)
+            guarded(onTimer_);
+    });
+}
+
+void TickTimer::setEnabled(bool enabled)
+{
+    // QTimer::start() on a running timer restarts it; a running timer keeps its phase.
+    if (enabled && !timer_.isActive())
+        timer_.start();
+    else if (!enabled)
+        timer_.stop();
+}
+
+bool TickTimer::enabled() const
+{
+    return timer_.isActive();
+}
+
+int TickTimer::interval() const
+{
+    return timer_.interval();
+}
+
+// ------------------------------------------------------------- Accelerators
+
+namespace {
+
+QString stripAccelerator(const QString& caption, int* markedAt)
+{
+    QString plain;
+    *markedAt = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            if (caption[i + 1] == u'&') {
+                plain += u'&';
+                plain += u'&';
+                ++i;
+                continue;
+            }
+            if (*markedAt < 0)
+                *markedAt = int(plain.size());
+            continue;
+        }
+        plain += caption[i];
+    }
+    return plain;
+}
+
+// Index in plain (with "&&" kept doubled) of the first letter or digit not
+// yet used, preferring the first letters of words.
+int pickAccelerator(const QString& plain, const QSet<QChar>& used)
+{
+    auto usable = [&](qsizetype i) {
+        const QChar c = plain[i];
+        return c.isLetterOrNumber() && !used.contains(c.toUpper());
+    };
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const bool wordStart = i == 0 || !plain[i - 1].isLetterOrNumber();
+        if (wordStart && usable(i))
+            return int(i);
+    }
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (usable(i))
+            return int(i);
+    return -1;
+}
+
+void assignAmong(const QList<QAction*>& actions)
+{
+    QSet<QChar> used;
+    QList<QAction*> pending;
+    // Letters a caption already marks are kept when they are free.
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        int markedAt = -1;
+        const QString plain = stripAccelerator(action->text(), &markedAt);
+        if (markedAt >= 0 && markedAt < plain.size() && !used.contains(plain[markedAt].toUpper())) {
+            used.insert(plain[markedAt].toUpper());
+            continue;
+        }
+        action->setText(plain);
+        pending.append(action);
+    }
+    for (QAction* action : pending) {
+        const QString plain = action->text();
+        const int at = pickAccelerator(plain, used);
+        if (at < 0)
+            continue;
+        used.insert(plain[at].toUpper());
+        action->setText(plain.left(at) + u'&' + plain.mid(at));
+    }
+    for (QAction* action : actions)
+        if (QMenu* sub = action->menu())
+            assignAccelerators(sub);
+}
+
+}  // namespace
+
+void assignAccelerators(QMenuBar* bar)
+{
+    assignAmong(bar->actions());
+}
+
+void assignAccelerators(QMenu* menu)
+{
+    assignAmong(menu->actions());
+}
+
+}  // namespace appkit
