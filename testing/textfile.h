@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -73,15 +74,26 @@ public:
 
     // 1-based number of the line the next read starts on (for diagnostics).
     int lineNo() const { return lineNo_; }
+    // Line the last readLine or readIntLine took its text or number from
+    // (readIntLine may pass blank lines first).
+    int lastLineNo() const { return lastLineNo_; }
     void setObserver(ReadObserver* observer) { observer_ = observer; }
 
 private:
     int peek();   // next byte or -1 at the physical end
     int get();
+    int peekAt(std::size_t ahead);  // byte `ahead` places on, or -1
+    bool ctrlZRunToEnd();           // at a Ctrl+Z: only Ctrl+Z follow up to the end
+    void skipRestOfLine();
+    void openFailed(int err, const std::string& path);
 
-    std::FILE* fp_ = nullptr;
+    int fd_ = -1;
     bool reading_ = false;
+    bool physicalEnd_ = false;  // the OS reported the end
+    std::string buf_;           // bytes read from the OS, not yet consumed from pos_ on
+    std::size_t pos_ = 0;
     int lineNo_ = 1;
+    int lastLineNo_ = 0;
     ReadObserver* observer_ = nullptr;
 };
 

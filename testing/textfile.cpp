@@ -1,0 +1,295 @@
+#include "textfile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tutor {
+
+namespace {
+
+constexpr int kCtrlZ = 26;
+constexpr std::size_t kChunk = 64 * 1024;
+
+// What the runtime calls a missing path: the folder the file should be in is not there.
+bool parentFolderExists(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return true;
+    std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The number syntax of the runtime's integer read; false for anything else.
+bool parseInt(std::string_view t, std::int32_t& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    bool hex = false;
+    if (i < t.size() && (t[i] == '$' || t[i] == 'x' || t[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == t.size()) return false;
+    std::uint64_t v = 0;
+    const std::uint64_t limit = hex ? 0xFFFFFFFFull : negative ? 2147483648ull : 2147483647ull;
+    for (; i < t.size(); ++i) {
+        int d = hex ? hexDigit(t[i]) : (t[i] >= '0' && t[i] <= '9' ? t[i] - '0' : -1);
+        if (d < 0) return false;
+        v = v * (hex ? 16 : 10) + static_cast<std::uint64_t>(d);
+        if (v > limit) return false;
+    }
+    // Hexadecimal takes all 32 bits and wraps to negative, as the runtime does.
+    std::uint32_t u = static_cast<std::uint32_t>(v);
+    if (negative) u = 0u - u;
+    out = static_cast<std::int32_t>(u);
+    return true;
+}
+
+}  // namespace
+
+IoError::IoError(int code) : std::runtime_error(messageFor(code)), code_(code) {}
+
+std::string IoError::messageFor(int code) {
+    switch (code) {
+    case kFileNotFound: return "File not found";
+    case kInvalidFilename: return "Invalid filename";
+    case kTooManyOpenFiles: return "Too many open files";
+    case kAccessDenied: return "File access denied";
+    case kReadBeyondEof: return "Read beyond end of file";
+    case kDiskFull: return "Disk full";
+    case kInvalidNumeric: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+    }
+}
+
+int IoError::codeForErrno(int err) {
+    switch (err) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return kInvalidFilename;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return kAccessDenied;
+    case ENOSPC:
+    case EDQUOT: return kDiskFull;
+    default: return err;
+    }
+}
+
+TestFile::~TestFile() {
+    if (fd_ >= 0) ::close(fd_);  // no throwing here; an error already ends the handler
+}
+
+void TestFile::openFailed(int err, const std::string& path) {
+    int code = IoError::codeForErrno(err);
+    // The OS says "no such file" for a missing folder too.
+    if (code == kFileNotFound && !parentFolderExists(path)) code = kInvalidFilename;
+    throw IoError(code);
+}
+
+void TestFile::openRead(const std::string& path) {
+    close();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) openFailed(errno, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        throw IoError::fromErrno(err);
+    }
+    fd_ = fd;
+    reading_ = true;
+    physicalEnd_ = false;
+    buf_.clear();
+    pos_ = 0;
+    lineNo_ = 1;
+    lastLineNo_ = 0;
+}
+
+void TestFile::openAppend(const std::string& path) {
+    close();
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // no O_CREAT: it must exist
+    if (fd < 0) openFailed(errno, path);
+    fd_ = fd;
+    reading_ = false;
+    physicalEnd_ = true;
+    buf_.clear();
+    pos_ = 0;
+    lineNo_ = 1;
+    lastLineNo_ = 0;
+}
+
+void TestFile::close() {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    buf_.clear();
+    pos_ = 0;
+    // A network file system may report a failed write only here.
+    if (::close(fd) != 0 && errno != EINTR) throw IoError::fromErrno(errno);
+}
+
+bool TestFile::isOpen() const { return fd_ >= 0; }
+
+int TestFile::peekAt(std::size_t ahead) {
+    while (buf_.size() - pos_ <= ahead) {
+        if (physicalEnd_ || fd_ < 0 || !reading_) return -1;
+        if (pos_ > kChunk) {
+            buf_.erase(0, pos_);
+            pos_ = 0;
+        }
+        std::size_t old = buf_.size();
+        buf_.resize(old + kChunk);
+        ssize_t n;
+        do n = ::read(fd_, buf_.data() + old, kChunk);
+        while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            int err = errno;
+            buf_.resize(old);
+            throw IoError::fromErrno(err);
+        }
+        buf_.resize(old + static_cast<std::size_t>(n));
+        if (n == 0) physicalEnd_ = true;
+    }
+    return static_cast<unsigned char>(buf_[pos_ + ahead]);
+}
+
+int TestFile::peek() { return peekAt(0); }
+
+int TestFile::get() {
+    int c = peekAt(0);
+    if (c >= 0) ++pos_;
+    return c;
+}
+
+bool TestFile::ctrlZRunToEnd() {
+    std::size_t k = 1;
+    while (peekAt(k) == kCtrlZ) ++k;
+    return peekAt(k) < 0;
+}
+
+bool TestFile::eof() {
+    int c = peek();
+    return c < 0 || c == kCtrlZ;
+}
+
+void TestFile::skipRestOfLine() {
+    for (;;) {
+        int c = peek();
+        if (c < 0) return;
+        if (c == kCtrlZ) {
+            if (ctrlZRunToEnd()) return;
+            if (observer_) observer_->ctrlZInside(lineNo_);
+        }
+        ++pos_;
+        if (c == '\n') {
+            ++lineNo_;
+            return;
+        }
+    }
+}
+
+std::string TestFile::readLine() {
+    lastLineNo_ = lineNo_;
+    std::string line;
+    for (;;) {
+        int c = peek();
+        if (c < 0) return line;
+        // Take the plain bytes already buffered in one go.
+        std::size_t end = pos_;
+        while (end < buf_.size()) {
+            unsigned char b = static_cast<unsigned char>(buf_[end]);
+            if (b == '\n' || b == '\r' || b == kCtrlZ) break;
+            ++end;
+        }
+        if (end > pos_) {
+            line.append(buf_, pos_, end - pos_);
+            pos_ = end;
+            continue;
+        }
+        if (c == '\n') {
+            ++pos_;
+            ++lineNo_;
+            return line;
+        }
+        if (c == '\r') {
+            ++pos_;
+            if (peek() == '\n') {
+                ++pos_;
+                ++lineNo_;
+                return line;
+            }
+            if (observer_) observer_->loneCR(lineNo_);
+            continue;
+        }
+        // Ctrl+Z: a trailing run is the end and stays; one with text after it
+        // ends the line and takes the rest of the line with it.
+        if (ctrlZRunToEnd()) return line;
+        ++pos_;
+        if (observer_) observer_->ctrlZInside(lineNo_);
+        skipRestOfLine();
+        return line;
+    }
+}
+
+std::int32_t TestFile::readIntLine() {
+    for (;;) {
+        int c = peek();
+        if (c < 0) {
+            lastLineNo_ = lineNo_;
+            return 0;
+        }
+        if (c == kCtrlZ) {
+            lastLineNo_ = lineNo_;
+            if (!ctrlZRunToEnd()) {
+                ++pos_;
+                if (observer_) observer_->ctrlZInside(lineNo_);
+                skipRestOfLine();
+            }
+            return 0;
+        }
+        if (c > 32) break;
+        ++pos_;
+        if (c == '\n') ++lineNo_;
+    }
+    lastLineNo_ = lineNo_;
+    std::string token;
+    for (int c = peek(); c > 32 && token.size() < 32; c = peek()) {
+        token.push_back(static_cast<char>(c));
+        ++pos_;
+    }
+    skipRestOfLine();
+    std::int32_t value = 0;
+    if (!parseInt(token, value)) throw IoError(kInvalidNumeric);
+    return value;
+}
+
+void TestFile::write(const std::string& bytes) {
+    if (fd_ < 0) throw IoError(103);   // runtime: "File not open"
+    if (reading_) throw IoError(105);  // runtime: "File not open for output"
+    if (bytes.empty()) return;
+    // One call, so that records appended from several computers never interleave.
+    ssize_t n;
+    do n = ::write(fd_, bytes.data(), bytes.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) throw IoError::fromErrno(errno);
+    if (static_cast<std::size_t>(n) < bytes.size()) throw IoError(kDiskFull);
+}
+
+}  // namespace tutor
