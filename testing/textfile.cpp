@@ -178,9 +178,10 @@ int TestFile::get() {
     return c;
 }
 
-bool TestFile::ctrlZRunToEnd() {
+bool TestFile::ctrlZRunToEnd(std::size_t* run) {
     std::size_t k = 1;
     while (peekAt(k) == kCtrlZ) ++k;
+    if (run) *run = k;
     return peekAt(k) < 0;
 }
 
@@ -189,13 +190,19 @@ bool TestFile::eof() {
     return c < 0 || c == kCtrlZ;
 }
 
+// Up to and including the next line end; stops before a trailing Ctrl+Z run.
 void TestFile::skipRestOfLine() {
+    bool reported = false;
     for (;;) {
         int c = peek();
         if (c < 0) return;
         if (c == kCtrlZ) {
-            if (ctrlZRunToEnd()) return;
-            if (observer_) observer_->ctrlZInside(lineNo_);
+            std::size_t run = 0;
+            if (ctrlZRunToEnd(&run)) return;
+            if (observer_ && !reported) observer_->ctrlZInside(lineNo_);
+            reported = true;
+            pos_ += run;
+            continue;
         }
         ++pos_;
         if (c == '\n') {
@@ -241,8 +248,6 @@ std::string TestFile::readLine() {
         // Ctrl+Z: a trailing run is the end and stays; one with text after it
         // ends the line and takes the rest of the line with it.
         if (ctrlZRunToEnd()) return line;
-        ++pos_;
-        if (observer_) observer_->ctrlZInside(lineNo_);
         skipRestOfLine();
         return line;
     }
@@ -257,11 +262,7 @@ std::int32_t TestFile::readIntLine() {
         }
         if (c == kCtrlZ) {
             lastLineNo_ = lineNo_;
-            if (!ctrlZRunToEnd()) {
-                ++pos_;
-                if (observer_) observer_->ctrlZInside(lineNo_);
-                skipRestOfLine();
-            }
+            if (!ctrlZRunToEnd()) skipRestOfLine();
             return 0;
         }
         if (c > 32) break;

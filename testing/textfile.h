@@ -83,7 +83,7 @@ private:
     int peek();   // next byte or -1 at the physical end
     int get();
     int peekAt(std::size_t ahead);  // byte `ahead` places on, or -1
-    bool ctrlZRunToEnd();           // at a Ctrl+Z: only Ctrl+Z follow up to the end
+    bool ctrlZRunToEnd(std::size_t* run = nullptr);  // at a Ctrl+Z: nothing else up to the end
     void skipRestOfLine();
     void openFailed(int err, const std::string& path);
 

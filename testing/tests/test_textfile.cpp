@@ -1,0 +1,317 @@
+// The text-file runtime: line and integer reading byte for byte, and the
+// operating system's errors as runtime codes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+#include "textfile.h"
+
+using tutor::IoError;
+using tutor::TestFile;
+using tutor::testutil::TempDir;
+
+namespace {
+
+struct Counts : tutor::ReadObserver {
+    std::vector<int> loneCRs, ctrlZs;
+    void loneCR(int lineNo) override { loneCRs.push_back(lineNo); }
+    void ctrlZInside(int lineNo) override { ctrlZs.push_back(lineNo); }
+};
+
+// ---- lines -----------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;  // read while !eof()
+    std::vector<int> loneCRs, ctrlZs;
+};
+
+class Lines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(Lines, ReadUntilEofThenEmptyLines) {
+    const LineCase& c = GetParam();
+    TempDir dir;
+    TestFile f;
+    Counts seen;
+    f.setObserver(&seen);
+    f.openRead(dir.write("f.txt", c.bytes));
+    std::vector<std::string> got;
+    while (!f.eof() && got.size() < c.lines.size() + 5) got.push_back(f.readLine());
+    EXPECT_EQ(got, c.lines);
+    // Past the end: empty lines, no error, still at the end.
+    EXPECT_EQ(f.readLine(), "");
+    EXPECT_EQ(f.readLine(), "");
+    EXPECT_TRUE(f.eof());
+    EXPECT_EQ(seen.loneCRs, c.loneCRs);
+    EXPECT_EQ(seen.ctrlZs, c.ctrlZs);
+    f.close();
+    EXPECT_FALSE(f.isOpen());
+}
+
+const std::string kLong(200000, 'x');  // over several read chunks
+const std::string kZRun(70000, '\x1A');
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Lines,
+    ::testing::Values(
+        LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}, {}, {}},
+        LineCase{"Lf", "a\nb\n", {"a", "b"}, {}, {}},
+        LineCase{"NoFinalEnding", "a\r\nb", {"a", "b"}, {}, {}},
+        LineCase{"Empty", "", {}, {}, {}},
+        LineCase{"EmptyLines", "\r\n\n\r\n", {"", "", ""}, {}, {}},
+        LineCase{"LoneCrDropped", "a\rb\r\nc", {"ab", "c"}, {1}, {}},
+        LineCase{"CrBeforeCrLf", "a\r\r\nb\r", {"a", "b"}, {1, 2}, {}},
+        LineCase{"NoTrimNulHighBytes", std::string(" a\0\xE9\t \r\n", 8), {std::string(" a\0\xE9\t ", 6)}, {}, {}},
+        LineCase{"TrailingCtrlZ", "a\r\nb\r\n\x1A", {"a", "b"}, {}, {}},
+        LineCase{"TrailingCtrlZRun", "a\r\nb\x1A\x1A\x1A", {"a", "b"}, {}, {}},
+        LineCase{"LongCtrlZRun", "a\n" + kZRun, {"a"}, {}, {}},
+        LineCase{"CtrlZInsideSkipsRestOfLine", "ab\x1A" "cd\r\nef\r\n", {"ab", "ef"}, {}, {1}},
+        LineCase{"CtrlZInsideLastLine", "ab\x1A" "cd", {"ab"}, {}, {1}},
+        LineCase{"LongCtrlZRunThenText", "a" + kZRun + "b\nc", {"a", "c"}, {}, {1}},
+        LineCase{"LongLine", kLong + "\r\n" + kLong, {kLong, kLong}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFile, CtrlZAtLineStartEndsFileButMoreCanBeRead) {
+    TempDir dir;
+    TestFile f;
+    f.openRead(dir.write("f.txt", "a\r\n\x1A" "b\r\nc\r\n"));
+    EXPECT_EQ(f.readLine(), "a");
+    EXPECT_TRUE(f.eof());           // where a block would start, the file ends
+    EXPECT_EQ(f.readLine(), "");    // consumes the Ctrl+Z and the rest of its line
+    EXPECT_FALSE(f.eof());
+    EXPECT_EQ(f.readLine(), "c");
+    EXPECT_TRUE(f.eof());
+}
+
+TEST(TextFile, LineNumbersCountEveryLineEnding) {
+    TempDir dir;
+    TestFile f;
+    f.openRead(dir.write("f.txt", "a\rb\r\n\n" "c\x1Ax\r\nd"));
+    EXPECT_EQ(f.lineNo(), 1);
+    f.readLine();
+    EXPECT_EQ(f.lastLineNo(), 1);
+    EXPECT_EQ(f.lineNo(), 2);
+    f.readLine();
+    EXPECT_EQ(f.lineNo(), 3);
+    f.readLine();  // "c", its rest skipped
+    EXPECT_EQ(f.lastLineNo(), 3);
+    EXPECT_EQ(f.lineNo(), 4);
+    EXPECT_EQ(f.readLine(), "d");
+    EXPECT_EQ(f.lastLineNo(), 4);
+}
+
+// ---- integers ----------------------------------------------------------------
+
+struct IntCase {
+    const char* name;
+    std::string bytes;  // followed by "\r\nnext\r\n" unless it ends the file
+    bool bad;
+    std::int32_t value;
+    bool endsFile = false;
+};
+
+class Integers : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(Integers, ValueOrInvalidNumericThenLineSkipped) {
+    const IntCase& c = GetParam();
+    TempDir dir;
+    TestFile f;
+    f.openRead(dir.write("f.txt", c.endsFile ? c.bytes : c.bytes + "\r\nnext\r\n"));
+    if (c.bad) {
+        try {
+            f.readIntLine();
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), 106);
+            EXPECT_STREQ(e.what(), "Invalid numeric input");
+        }
+    } else {
+        EXPECT_EQ(f.readIntLine(), c.value);
+    }
+    if (c.endsFile) {
+        EXPECT_TRUE(f.eof());
+        EXPECT_EQ(f.readIntLine(), 0);  // past the end: 0, no error
+    } else {
+        EXPECT_EQ(f.readLine(), "next");  // the rest of the number's line was skipped
+    }
+}
+
+const std::string k31Zeros(31, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, Integers,
+    ::testing::Values(
+        IntCase{"Plain", "12", false, 12},
+        IntCase{"RestOfLineIgnored", "3 statements. here", false, 3},
+        IntCase{"SkipsBlanksControlsAndLineEnds", " \t\r\n\r\n\x01  42", false, 42},
+        IntCase{"Plus", "+7", false, 7},
+        IntCase{"Minus", "-7", false, -7},
+        IntCase{"MinusZero", "-0", false, 0},
+        IntCase{"Max", "2147483647", false, INT32_MAX},
+        IntCase{"Min", "-2147483648", false, INT32_MIN},
+        IntCase{"AboveMax", "2147483648", true, 0},
+        IntCase{"BelowMin", "-2147483649", true, 0},
+        IntCase{"HexDollar", "$1F", false, 31},
+        IntCase{"HexX", "x1f", false, 31},
+        IntCase{"HexBigX", "X10", false, 16},
+        IntCase{"Hex0x", "0x10", false, 16},
+        IntCase{"Hex0X", "0XaB", false, 171},
+        IntCase{"HexNegative", "-$10", false, -16},
+        IntCase{"HexAllBitsWraps", "$FFFFFFFF", false, -1},
+        IntCase{"HexTopBitWraps", "$80000000", false, INT32_MIN},
+        IntCase{"HexLeadingZeros", "$00000000000A", false, 10},
+        IntCase{"HexOver32Bits", "$100000000", true, 0},
+        IntCase{"DollarAlone", "$", true, 0},
+        IntCase{"ZeroXAlone", "0x", true, 0},
+        IntCase{"SignAlone", "-", true, 0},
+        IntCase{"HexDigitInDecimal", "1A", true, 0},
+        IntCase{"TextAfterDigits", "12abc def", true, 0},
+        IntCase{"Word", "abc", true, 0},
+        IntCase{"TwoSigns", "+-1", true, 0},
+        // A 33-byte run is cut at 32: "0…05" is read, the final "9" is skipped.
+        IntCase{"TokenCutAt32", k31Zeros + "59", false, 5},
+        IntCase{"TokenCutAt32StillBad", k31Zeros + "x9", true, 0},
+        IntCase{"StopsAtCtrlZ", "5\x1A", false, 5, true},
+        IntCase{"EmptyFile", "", false, 0, true},
+        IntCase{"OnlyBlankLines", "\r\n  \r\n\t", false, 0, true},
+        IntCase{"TrailingCtrlZ", "\r\n\x1A\x1A", false, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFile, IntegerReportsTheLineOfItsNumber) {
+    TempDir dir;
+    TestFile f;
+    f.openRead(dir.write("f.txt", "\n\n  7 x\r\nnext"));
+    EXPECT_EQ(f.readIntLine(), 7);
+    EXPECT_EQ(f.lastLineNo(), 3);
+    EXPECT_EQ(f.lineNo(), 4);
+}
+
+// ---- errors ---------------------------------------------------------------------
+
+int openCode(bool append, const std::string& path) {
+    TestFile f;
+    try {
+        if (append) f.openAppend(path);
+        else f.openRead(path);
+    } catch (const IoError& e) {
+        EXPECT_FALSE(f.isOpen());
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(TextFileErrors, OpenFailuresMapToRuntimeCodes) {
+    TempDir dir;
+    dir.write("file.txt", "x");
+    std::filesystem::create_directory(dir / "folder.txt");
+    struct Case {
+        const char* name;
+        std::string path;
+        int code;
+    } cases[] = {
+        {"missing file", dir / "missing.txt", 2},
+        {"missing folder", dir / "Тесты/missing.txt", 3},
+        {"file in place of the folder", dir / "file.txt/x.txt", 3},
+        {"folder in place of the file", dir / "folder.txt", 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(openCode(false, c.path), c.code) << "read: " << c.name;
+        EXPECT_EQ(openCode(true, c.path), c.code) << "append: " << c.name;
+    }
+    // Appending never creates the log.
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
+}
+
+TEST(TextFileErrors, ReadOnlyLogIsAccessDeniedEvenForRoot) {
+    // Mode bits do not stop root, but a read-only sysfs attribute refuses
+    // opening for writing to everyone (and a read-only /sys in a container
+    // refuses it too). /proc files would open and fail only on write.
+    const char* readOnly = "/sys/kernel/uevent_seqnum";
+    if (::access(readOnly, F_OK) != 0) GTEST_SKIP() << readOnly << " is not there";
+    TempDir dir;
+    std::string log = dir / "log.txt";
+    ASSERT_EQ(::symlink(readOnly, log.c_str()), 0);
+    EXPECT_EQ(openCode(true, log), 5);
+    if (::geteuid() != 0) {
+        std::string plain = dir.write("plain.txt", "");
+        ASSERT_EQ(::chmod(plain.c_str(), 0444), 0);
+        EXPECT_EQ(openCode(true, plain), 5);
+    }
+}
+
+TEST(TextFileErrors, FullDiskOnWriteIsDiskFull) {
+    TempDir dir;
+    std::string log = dir / "log.txt";
+    ASSERT_EQ(::symlink("/dev/full", log.c_str()), 0);
+    TestFile f;
+    f.openAppend(log);
+    try {
+        f.writeLine("record");
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 101);
+        EXPECT_STREQ(e.what(), "Disk full");
+    }
+}
+
+TEST(TextFileErrors, CodesAndMessages) {
+    struct {
+        int err, code;
+        const char* message;
+    } cases[] = {
+        {ENOENT, 2, "File not found"},       {ENOTDIR, 3, "Invalid filename"},
+        {EMFILE, 4, "Too many open files"},  {ENFILE, 4, "Too many open files"},
+        {EACCES, 5, "File access denied"},   {EPERM, 5, "File access denied"},
+        {EISDIR, 5, "File access denied"},   {EROFS, 5, "File access denied"},
+        {ENOSPC, 101, "Disk full"},          {EDQUOT, 101, "Disk full"},
+        {EBUSY, EBUSY, nullptr},             {ETXTBSY, ETXTBSY, nullptr},
+    };
+    for (const auto& c : cases) {
+        IoError e = IoError::fromErrno(c.err);
+        EXPECT_EQ(e.code(), c.code) << "errno " << c.err;
+        std::string want = c.message ? c.message : "I/O error " + std::to_string(c.err);
+        EXPECT_EQ(e.what(), want) << "errno " << c.err;
+    }
+    EXPECT_STREQ(IoError(100).what(), "Read beyond end of file");
+    EXPECT_STREQ(IoError(106).what(), "Invalid numeric input");
+    EXPECT_STREQ(IoError(32).what(), "I/O error 32");
+}
+
+// ---- appending -------------------------------------------------------------------
+
+TEST(TextFile, AppendKeepsWhatIsThereAndEndsLinesWithCrLf) {
+    TempDir dir;
+    std::string log = dir.write("log.txt", "old\r\n");
+    {
+        TestFile f;
+        f.openAppend(log);
+        f.writeLine("one");
+        f.write("two");
+        f.close();
+    }
+    {
+        TestFile f;
+        f.openAppend(log);
+        f.writeLine("");
+    }  // the destructor closes
+    EXPECT_EQ(TempDir::slurp(log), "old\r\none\r\ntwo\r\n");
+}
+
+TEST(TextFile, ReopeningClosesTheFirstFile) {
+    TempDir dir;
+    TestFile f;
+    f.openRead(dir.write("a.txt", "a"));
+    f.openRead(dir.write("b.txt", "b"));
+    EXPECT_EQ(f.readLine(), "b");
+}
+
+}  // namespace
