@@ -1,0 +1,21 @@
+// Program entry: the application object, the five windows, the event loop.
+#include <QGuiApplication>
+
+#include "appkit.h"
+#include "forms.h"
+
+int main(int argc, char** argv)
+{
+    appkit::Application app(argc, argv);
+    // No display name: on X11 Qt would append it to every window caption.
+    QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("logic-tutor"));
+    appkit::installFontSubstitutes();
+    // Fail at once on a Qt without Windows-1251, not at the first results record.
+    appkit::toCp1251(appkit::applicationTitle());
+
+    CreateForms();
+    const int code = RunForms();
+    FreeForms();
+    return code;
+}

@@ -1,0 +1,418 @@
+#include "Unit1.h"
+
+#include <QAction>
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include <stdexcept>
+#include <utility>
+
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kRestoredLeft = 316;
+constexpr int kRestoredTop = 182;
+constexpr int kClientWidth = 1024;
+constexpr int kClientHeight = 692;
+constexpr int kOptionButtonHeight = 35;
+constexpr int kDelayMs = 200;
+
+// Tells a click that checked the button from one on a button already
+// checked, which must do nothing.
+class OptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+    bool takeCheckedByClick() { return std::exchange(checkedByClick_, false); }
+
+protected:
+    void nextCheckState() override
+    {
+        const bool before = isChecked();
+        QRadioButton::nextCheckState();
+        checkedByClick_ = !before && isChecked();
+    }
+
+private:
+    bool checkedByClick_ = false;
+};
+
+QAction* command(QWidget* owner, QAction* action, const char* name, void (TForm1::*handler)(),
+                 TForm1* form)
+{
+    action->setObjectName(QString::fromLatin1(name));
+    QObject::connect(action, &QAction::triggered, owner, [form, handler] {
+        appkit::guarded([form, handler] { (form->*handler)(); });
+    });
+    return action;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), runs_(*this)
+{
+    setWindowTitle(QStringLiteral("Учебное пособие по Логике"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("ClientArea"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    QWidget* viewport = scroll_->viewport();
+    QPalette face = viewport->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    viewport->setPalette(face);
+    viewport->setBackgroundRole(QPalette::Window);
+    viewport->setAutoFillBackground(true);
+
+    // The background stays put behind the scrolling controls.
+    Image1 = new QLabel(viewport);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/background.jpg")));
+    Image1->setScaledContents(true);
+
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("Client"));
+    scroll_->setWidget(client_);
+    client_->setAutoFillBackground(false);  // setWidget turned it on
+    Image1->lower();
+    setCentralWidget(scroll_);
+
+    QPalette white = client_->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+
+    Label1 = new appkit::AutoLabel(QStringLiteral("Label1"), client_);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(appkit::questionFont());
+    Label1->setPalette(white);
+    Label1->setGeometry(88, 24, 81, 31);
+    Label1->hide();
+
+    Label2 = new appkit::AutoLabel(QStringLiteral("Label2"), client_);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(appkit::statementFont());
+    Label2->setPalette(white);
+    Label2->setGeometry(360, 144, 79, 31);
+    Label2->hide();
+
+    Image2 = new QLabel(client_);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(QPixmap(QStringLiteral(":/diagram.png")));
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image2->setGeometry(16, 320, 257, 329);
+    Image2->hide();
+
+    Timer1 = new appkit::TickTimer(kDelayMs, [this] { Timer1Timer(); }, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer2 = new appkit::TickTimer(kDelayMs, [this] { Timer2Timer(); }, this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    N1 = command(this, MainMenu1->addAction(QStringLiteral("Теория")), "N1", &TForm1::N1Click, this);
+    N2 = MainMenu1->addMenu(QStringLiteral("Тестирование"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = command(this, N2->addAction(QStringLiteral("Общий тест")), "N3", &TForm1::N3Click, this);
+    N4 = N2->addMenu(QStringLiteral("Задачи по теме \"Понятие\""));
+    N4->setObjectName(QStringLiteral("N4"));
+    N11 = command(this, N4->addAction(QStringLiteral("Вариант №1")), "N11", &TForm1::N11Click, this);
+    N21 = command(this, N4->addAction(QStringLiteral("Вариант №2")), "N21", &TForm1::N21Click, this);
+    N5 = N2->addMenu(QStringLiteral("Задачи по теме \"Суждение\""));
+    N5->setObjectName(QStringLiteral("N5"));
+    N12 = command(this, N5->addAction(QStringLiteral("Вариант №1")), "N12", &TForm1::N12Click, this);
+    N22 = command(this, N5->addAction(QStringLiteral("Вариант №2")), "N22", &TForm1::N22Click, this);
+    N6 = MainMenu1->addMenu(QStringLiteral("Справка"));
+    N6->setObjectName(QStringLiteral("N6"));
+    N7 = command(this, N6->addAction(QStringLiteral("О программе")), "N7", &TForm1::N7Click, this);
+    appkit::assignAccelerators(MainMenu1);
+
+    viewport->installEventFilter(this);
+    client_->installEventFilter(this);
+    for (QObject* child : client_->children())
+        child->installEventFilter(this);
+
+    // The client area below the menu is what is laid out at 1024 x 692.
+    resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    move(kRestoredLeft, kRestoredTop);
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TForm1::N1Click()
+{
+    Form5->show();
+    Form5->raise();
+    Form5->activateWindow();
+}
+
+void TForm1::N7Click()
+{
+    Form4->show();
+    Form4->raise();
+    Form4->activateWindow();
+}
+
+void TForm1::N3Click()
+{
+    runs_.N3Click(tutor::kGeneralTestPath);
+}
+
+void TForm1::N11Click()
+{
+    const tutor::TopicVariant& v = tutor::kTopicVariants[0];
+    runs_.LoadTasks(v.testName, v.path, v.conceptTopic);
+}
+
+void TForm1::N21Click()
+{
+    const tutor::TopicVariant& v = tutor::kTopicVariants[1];
+    runs_.LoadTasks(v.testName, v.path, v.conceptTopic);
+}
+
+void TForm1::N12Click()
+{
+    const tutor::TopicVariant& v = tutor::kTopicVariants[2];
+    runs_.LoadTasks(v.testName, v.path, v.conceptTopic);
+}
+
+void TForm1::N22Click()
+{
+    const tutor::TopicVariant& v = tutor::kTopicVariants[3];
+    runs_.LoadTasks(v.testName, v.path, v.conceptTopic);
+}
+
+void TForm1::Timer1Timer()
+{
+    runs_.Timer1Timer();
+}
+
+void TForm1::Timer2Timer()
+{
+    runs_.Timer2Timer();
+}
+
+void TForm1::FormClose()
+{
+    // The splash is the principal window, so closing this one must end the
+    // program itself.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    appkit::guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        fixRestoredSize();
+}
+
+void TForm1::fixRestoredSize()
+{
+    // Not resizable by dragging, but still maximisable: the size is pinned
+    // only while the window is restored.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_ && event->type() == QEvent::ChildAdded) {
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (watched == scroll_->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            Image1->setGeometry(scroll_->viewport()->rect());
+            fitClientArea();
+        }
+    } else if (watched->parent() == client_) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            fitClientArea();
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::fitClientArea()
+{
+    // The client area scrolls: it grows to hold every visible control.
+    QSize extent = scroll_->viewport()->size();
+    for (QObject* child : client_->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isHidden())
+            continue;
+        const QRect g = w->geometry();
+        extent = extent.expandedTo(QSize(g.x() + g.width(), g.y() + g.height()));
+    }
+    if (client_->size() != extent)
+        client_->resize(extent);
+}
+
+QRadioButton* TForm1::NewOptionButton(QWidget* parent, int left, int top, int width,
+                                      const QString& caption)
+{
+    auto* button = new OptionButton(caption, parent);
+    button->setFont(appkit::optionButtonFont());
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::Button, QColor(255, 255, 0));  // the radio's background role
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(pal);
+    button->setAutoFillBackground(true);
+    button->setChecked(false);
+    button->setGeometry(left, top, width, kOptionButtonHeight);
+    button->show();
+    return button;
+}
+
+void TForm1::createOptionButton(int slot, int left, int top, int width, const std::string& caption,
+                                tutor::ClickHandler handler)
+{
+    if (slot < 1 || slot > tutor::kMaxOptionButtons)
+        throw std::out_of_range("option button slot out of range");
+    if (OptionButtons[slot])
+        OptionButtons[slot]->hide();
+    QRadioButton* button = NewOptionButton(client_, left, top, width, appkit::fromCp1251(caption));
+    button->setObjectName(QStringLiteral("OptionButton%1").arg(slot));
+    OptionButtons[slot] = button;
+
+    connect(button, &QAbstractButton::clicked, this, [this, button, slot, handler] {
+        if (!static_cast<OptionButton*>(button)->takeCheckedByClick())
+            return;
+        appkit::guarded([this, slot, handler] {
+            if (handler == tutor::ClickHandler::RadClick)
+                runs_.RadClick(slot);
+            else
+                runs_.RadClick2(slot);
+        });
+    });
+}
+
+void TForm1::hideOptionButton(int slot)
+{
+    if (slot >= 1 && slot <= tutor::kMaxOptionButtons && OptionButtons[slot])
+        OptionButtons[slot]->hide();
+}
+
+bool TForm1::optionButtonChecked(int slot) const
+{
+    if (slot < 1 || slot > tutor::kMaxOptionButtons || !OptionButtons[slot])
+        return false;
+    return OptionButtons[slot]->isChecked();
+}
+
+appkit::AutoLabel* TForm1::label(tutor::LabelId id) const
+{
+    return id == tutor::LabelId::Label1 ? Label1 : Label2;
+}
+
+appkit::TickTimer* TForm1::timer(tutor::TimerId id) const
+{
+    return id == tutor::TimerId::Timer1 ? Timer1 : Timer2;
+}
+
+void TForm1::setLabelCaption(tutor::LabelId id, const std::string& caption)
+{
+    label(id)->setCaption(appkit::fromCp1251(caption));
+}
+
+void TForm1::setLabelWidth(tutor::LabelId id, int width)
+{
+    appkit::AutoLabel* l = label(id);
+    l->resize(width, l->height());
+}
+
+int TForm1::labelWidth(tutor::LabelId id) const
+{
+    return label(id)->width();
+}
+
+void TForm1::setLabelLeft(tutor::LabelId id, int left)
+{
+    appkit::AutoLabel* l = label(id);
+    l->move(left, l->y());
+}
+
+void TForm1::setLabelVisible(tutor::LabelId id, bool visible)
+{
+    label(id)->setVisible(visible);
+}
+
+void TForm1::setDiagramVisible(bool visible)
+{
+    Image2->setVisible(visible);
+}
+
+int TForm1::clientWidth() const
+{
+    return scroll_->viewport()->width();
+}
+
+void TForm1::setTimerEnabled(tutor::TimerId id, bool enabled)
+{
+    timer(id)->setEnabled(enabled);
+}
+
+int TForm1::timerTag(tutor::TimerId id) const
+{
+    return timer(id)->tag();
+}
+
+void TForm1::setTimerTag(tutor::TimerId id, int tag)
+{
+    timer(id)->setTag(tag);
+}
+
+void TForm1::showResultBox(tutor::BoxKind kind, const std::string& text)
+{
+    appkit::showMessageDialog(kind == tutor::BoxKind::Warning ? appkit::DialogKind::Warning
+                                                              : appkit::DialogKind::Information,
+                              appkit::fromCp1251(text));
+}
+
+std::string TForm1::studentSurname() const
+{
+    return Form3 ? appkit::toCp1251(Form3->Edit1->text()) : std::string();
+}
+
+std::string TForm1::studentFirstName() const
+{
+    return Form3 ? appkit::toCp1251(Form3->Edit2->text()) : std::string();
+}
+
+std::string TForm1::currentDate() const
+{
+    return appkit::toCp1251(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}

@@ -1,0 +1,101 @@
+// The main window: the menu, and the controls the test runs are shown on.
+#pragma once
+
+#include <QMainWindow>
+
+#include <string>
+
+#include "appkit.h"
+#include "runs.h"
+#include "view.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QScrollArea;
+
+class TForm1 : public QMainWindow, public tutor::RunView {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Controls, named as laid out.
+    QLabel* Image1;
+    appkit::AutoLabel* Label1;
+    appkit::AutoLabel* Label2;
+    QLabel* Image2;
+    appkit::TickTimer* Timer1;
+    appkit::TickTimer* Timer2;
+    QMenuBar* MainMenu1;
+    QAction* N1;  // "Теория", a command on the bar
+    QMenu* N2;
+    QAction* N3;
+    QMenu* N4;
+    QAction* N11;
+    QAction* N21;
+    QMenu* N5;
+    QAction* N12;
+    QAction* N22;
+    QMenu* N6;
+    QAction* N7;
+
+    // The widget the controls stand on (inside the scrolling client area).
+    QWidget* client() const { return client_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    QRadioButton* optionButton(int slot) const { return OptionButtons[slot]; }
+    tutor::TestRuns& runs() { return runs_; }
+
+    void N1Click();
+    void N3Click();
+    void N7Click();
+    void N11Click();
+    void N21Click();
+    void N12Click();
+    void N22Click();
+    void Timer1Timer();
+    void Timer2Timer();
+    void FormClose();
+
+    // Every option button is made here, with the one fixed style.
+    static QRadioButton* NewOptionButton(QWidget* parent, int left, int top, int width,
+                                         const QString& caption);
+
+    // tutor::RunView
+    void setLabelCaption(tutor::LabelId label, const std::string& caption) override;
+    void setLabelWidth(tutor::LabelId label, int width) override;
+    int labelWidth(tutor::LabelId label) const override;
+    void setLabelLeft(tutor::LabelId label, int left) override;
+    void setLabelVisible(tutor::LabelId label, bool visible) override;
+    void setDiagramVisible(bool visible) override;
+    int clientWidth() const override;
+    void createOptionButton(int slot, int left, int top, int width, const std::string& caption,
+                            tutor::ClickHandler handler) override;
+    void hideOptionButton(int slot) override;
+    bool optionButtonChecked(int slot) const override;
+    void setTimerEnabled(tutor::TimerId timer, bool enabled) override;
+    int timerTag(tutor::TimerId timer) const override;
+    void setTimerTag(tutor::TimerId timer, int tag) override;
+    void showResultBox(tutor::BoxKind kind, const std::string& text) override;
+    std::string studentSurname() const override;
+    std::string studentFirstName() const override;
+    std::string currentDate() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    appkit::AutoLabel* label(tutor::LabelId id) const;
+    appkit::TickTimer* timer(tutor::TimerId id) const;
+    void fitClientArea();
+    void fixRestoredSize();
+
+    QScrollArea* scroll_;
+    QWidget* client_;
+    QRadioButton* OptionButtons[tutor::kMaxOptionButtons + 1] = {};  // 1-based
+    tutor::TestRuns runs_;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,103 @@
+#include "Unit3.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "Unit1.h"
+#include "appkit.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Регистрация"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(appkit::pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
+    setFixedSize(347, 216);
+    move(344, 153);
+
+    const QFont labelFont = appkit::pixelFont(QStringLiteral("Times New Roman"), 21, true);
+    QPalette red = palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+
+    Label1 = new QLabel(QStringLiteral("Фамилия"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(labelFont);
+    Label1->setPalette(red);
+    Label1->setGeometry(16, 16, 91, 24);
+
+    Label2 = new QLabel(QStringLiteral("Имя"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(labelFont);
+    Label2->setPalette(red);
+    Label2->setGeometry(16, 80, 41, 24);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setGeometry(224, 56, 49, 57);
+
+    QPalette field = palette();
+    field.setColor(QPalette::Base, Qt::white);
+    field.setColor(QPalette::Text, Qt::black);
+
+    // Empty at start, so nobody logs a test under a sample name by clicking through.
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setPalette(field);
+    Edit1->setGeometry(40, 48, 121, 21);
+
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setPalette(field);
+    Edit2->setGeometry(40, 112, 121, 21);
+
+    Button1 = new QPushButton(QStringLiteral("Зарегестрироваться"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setFont(appkit::pixelFont(QStringLiteral("Times New Roman"), 19, true));
+    Button1->setGeometry(16, 160, 313, 33);
+    // Not a default button: Enter in a field does nothing, while Enter on
+    // the focused button presses it (this is no QDialog, so auto-default
+    // only affects the focused button itself).
+    Button1->setAutoDefault(true);
+    Button1->setDefault(false);
+    connect(Button1, &QPushButton::clicked, this, [this] { appkit::guarded([this] { Button1Click(); }); });
+
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Button1);
+}
+
+void TForm3::Button1Click()
+{
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) {
+        appkit::showPlainMessage(QStringLiteral("Регистрируйся!"));
+        return;
+    }
+    hide();
+    Form1->showMaximized();
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Edit1->setFocus(Qt::OtherFocusReason);
+    Edit1->selectAll();
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    // Only the close box gets here (the button hides the window): with no
+    // other window on screen the program ends instead of lingering unseen.
+    QCoreApplication::exit(0);
+    event->accept();
+}

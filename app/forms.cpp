@@ -1,0 +1,54 @@
+#include "forms.h"
+
+#include <QApplication>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+
+namespace {
+
+template <typename Form>
+void create(Form*& global, const std::function<void(QWidget*)>& created)
+{
+    global = new Form;
+    if (created)
+        created(global);
+}
+
+template <typename Form>
+void destroy(Form*& global)
+{
+    delete global;
+    global = nullptr;
+}
+
+}  // namespace
+
+void CreateForms(const std::function<void(QWidget*)>& created)
+{
+    create(AboutBox, created);
+    create(Form3, created);
+    create(Form1, created);
+    create(Form4, created);
+    create(Form5, created);
+}
+
+int RunForms()
+{
+    // Windows end the program only through their own close handlers.
+    QApplication::setQuitOnLastWindowClosed(false);
+    AboutBox->show();
+    return QApplication::exec();
+}
+
+void FreeForms()
+{
+    destroy(Form5);
+    destroy(Form4);
+    destroy(Form1);
+    destroy(Form3);
+    destroy(AboutBox);
+}
