@@ -1,0 +1,59 @@
+// logic-bank-check: reads a question bank through the program's own loaders
+// and tells a teacher, in Russian, what in it would go wrong for students.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runs.h"
+
+namespace bankcheck {
+
+enum class Kind { General, Topic };
+
+struct Problem {
+    int line = 0;  // 1-based; 0 when the file as a whole is concerned
+    std::string message;  // UTF-8
+};
+
+// What the program would load from one file, and what is wrong with it.
+struct FileReport {
+    std::string file;  // as named by the user
+    Kind kind = Kind::Topic;
+    bool loaded = false;
+    bool failed = false;            // the program would show an error box
+    std::optional<int> errorCode;   // runtime I/O code; none for a refusal
+    std::string errorMessage;       // the program's own text, UTF-8
+    int questionCount = 0;          // topic: head of the file
+    int presented = 0;              // topic: questions a run would show
+    tutor::GeneralTestTable general;
+    tutor::TopicBank topic;
+    std::vector<Problem> problems;  // sorted by line
+};
+
+FileReport CheckFile(const std::string& path, Kind kind);
+
+// "Общий тест.txt" is the general bank; any other name a topic bank.
+Kind KindForPath(const std::string& path);
+
+// "<file>:<line>: <message>" lines, each ending in '\n'.
+std::string TextLines(const FileReport& report);
+// One JSON document on one line, ending in '\n'.
+std::string JsonLine(const FileReport& report);
+
+// The whole command line; returns the exit status (0 clean, 1 problems, 2 usage).
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Helpers, exposed for the tests.
+std::string Utf8From1251(std::string_view bytes);
+// Replaces bytes that are not UTF-8 with U+FFFD; sets *wasValid when given.
+std::string SanitizeUtf8(std::string_view bytes, bool* wasValid = nullptr);
+std::string JsonString(std::string_view utf8);
+// How answer differs from option when the difference cannot be seen on screen
+// (blanks, Latin look-alikes of Cyrillic letters); nothing when it can.
+std::optional<std::string> InvisibleDifference(const std::string& answer, const std::string& option);
+
+}  // namespace bankcheck

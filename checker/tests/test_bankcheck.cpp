@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bankcheck.h"
+
+namespace fs = std::filesystem;
+using bankcheck::Kind;
+
+namespace {
+
+// Test texts are written in UTF-8 and stored as the program's Windows-1251.
+std::string To1251(const std::string& utf8) {
+    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for WINDOWS-1251");
+    std::string out(utf8.size(), '\0');
+    char* src = const_cast<char*>(utf8.data());
+    char* dst = out.data();
+    std::size_t left = utf8.size(), room = out.size();
+    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("not Windows-1251: " + utf8);
+    out.resize(out.size() - room);
+    return out;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+// One topic question with two statements and three options, line numbers 1 to 11.
+std::vector<std::string> TopicLines() {
+    return {"1", "Определите объём понятий", "-", "2", "Луна.единичное", "Планета.общее",
+            "3", "единичное", "общее", "пустое", ""};
+}
+
+std::string TopicWith(const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> lines = TopicLines();
+    edit(lines);
+    return To1251(Lines(lines));
+}
+
+// 25 questions of six lines; the answer of question q is on line 6q-4.
+std::vector<std::string> GeneralLines() {
+    std::vector<std::string> lines;
+    for (int q = 1; q <= 25; ++q)
+        for (const std::string& l : {"Вопрос " + std::to_string(q) + "?", std::string("Нет"), std::string("Да"),
+                                     std::string("Нет"), std::string("Не знаю"), std::string()})
+            lines.push_back(l);
+    return lines;
+}
+
+std::string GeneralWith(const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> lines = GeneralLines();
+    edit(lines);
+    return To1251(Lines(lines));
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "bankcheck-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        const fs::path p = path_ / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Expect {
+    int line;
+    std::string needle;  // part of the message
+};
+
+struct FileCase {
+    const char* name;
+    Kind kind;
+    std::string bytes;
+    std::vector<Expect> expected;  // in output order
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Describe(const bankcheck::FileReport& r) {
+    std::string out;
+    for (const auto& p : r.problems) out += "  " + std::to_string(p.line) + ": " + p.message + "\n";
+    return out;
+}
+
+class CheckFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(CheckFileTest, ReportsEachProblemOnItsLine) {
+    const FileCase& c = GetParam();
+    TempDir dir;
+    const auto r = bankcheck::CheckFile(dir.write("bank.txt", c.bytes), c.kind);
+    ASSERT_EQ(r.problems.size(), c.expected.size()) << Describe(r);
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        EXPECT_EQ(r.problems[i].line, c.expected[i].line) << Describe(r);
+        EXPECT_NE(r.problems[i].message.find(c.expected[i].needle), std::string::npos)
+            << "wanted «" << c.expected[i].needle << "» in\n" << Describe(r);
+    }
+}
+
+const FileCase kTopicCases[] = {
+    {"clean", Kind::Topic, To1251(Lines(TopicLines())), {}},
+    {"blank_after_full_stop", Kind::Topic, TopicWith([](auto& l) { l[4] = "Луна. единичное"; }),
+     {{5, "в начале в ответе пробел, а в варианте ничего"}}},
+    {"trailing_blank_in_option", Kind::Topic, TopicWith([](auto& l) { l[8] = "общее "; }),
+     {{6, "в конце в ответе ничего, а в варианте пробел"}}},
+    {"latin_letter_in_answer", Kind::Topic, TopicWith([](auto& l) { l[5] = "Планета.oбщее"; }),
+     {{6, "знак 1 ответа: в ответе латинская «o», а в варианте русская «о»"}}},
+    {"no_full_stop", Kind::Topic, TopicWith([](auto& l) { l[4] = "Луна единичное"; }), {{5, "нет точки"}}},
+    {"head_above_blocks", Kind::Topic, TopicWith([](auto& l) { l[0] = "2"; }), {{1, "покажет только 1"}}},
+    {"head_below_blocks", Kind::Topic,
+     TopicWith([](auto& l) {
+         const std::vector<std::string> again(l.begin() + 1, l.end());
+         l.insert(l.end(), again.begin(), again.end());
+     }),
+     {{1, "покажет только первые 1"}}},
+    {"block_without_dash", Kind::Topic, TopicWith([](auto& l) { l.push_back("Ещё вопрос"); }),
+     {{12, "вопрос 2 не закончен"}}},
+    {"empty_lines_at_end", Kind::Topic, TopicWith([](auto& l) { l.push_back(""); }),
+     {{12, "лишние пустые строки"}}},
+    {"lost_separator", Kind::Topic,
+     TopicWith([](auto& l) {
+         l[0] = "2";
+         l.pop_back();
+         for (const char* s : {"Второй вопрос", "-", "1", "Солнце.единичное", "1", "единичное", ""}) l.push_back(s);
+     }),
+     {{11, "строка-разделитель после вопроса 1 не пуста: «Второй вопрос»"}}},
+    {"blank_separator", Kind::Topic, TopicWith([](auto& l) { l[10] = "  "; }), {{11, "только пробелы"}}},
+    {"lone_cr", Kind::Topic, TopicWith([](auto& l) { l[4] = "Лу\rна.единичное"; }), {{5, "(CR)"}}},
+    {"ctrl_z_inside", Kind::Topic, TopicWith([](auto& l) { l[9] = "пустое\x1Aи ещё"; }), {{10, "Ctrl+Z"}}},
+    {"ampersand_in_option", Kind::Topic, TopicWith([](auto& l) { l[9] = "пу&стое"; }),
+     {{10, "одиночный «&» в варианте (знак 3)"}}},
+    {"double_ampersand_is_fine", Kind::Topic, TopicWith([](auto& l) { l[9] = "пу&&стое"; }), {}},
+    {"ampersand_in_statement", Kind::Topic, TopicWith([](auto& l) { l[4] = "Лу&на.единичное"; }),
+     {{5, "в утверждении (знак 3)"}}},
+    {"ampersand_in_question", Kind::Topic, TopicWith([](auto& l) { l[1] = "Определите &объём"; }),
+     {{2, "в тексте вопроса (знак 12)"}}},
+    {"ampersand_pair_across_lines", Kind::Topic,
+     TopicWith([](auto& l) {
+         l[1] = "Определите &";
+         l.insert(l.begin() + 2, "&объём");
+     }),
+     {}},
+    {"ampersand_on_second_question_line", Kind::Topic,
+     TopicWith([](auto& l) { l.insert(l.begin() + 2, " и &покажите"); }), {{3, "в тексте вопроса (знак 4)"}}},
+    {"refused", Kind::Topic, TopicWith([](auto& l) { l[3] = "11"; }), {{4, "программа откажется загружать"}}},
+    {"bad_integer", Kind::Topic, TopicWith([](auto& l) { l[3] = "два"; }),
+     {{4, "числа утверждений вопроса 1 стоит не число"}}},
+    {"bad_option_count", Kind::Topic, TopicWith([](auto& l) { l[6] = "три"; }),
+     {{7, "числа вариантов вопроса 1 стоит не число"}}},
+    {"saved_as_utf8", Kind::Topic, Lines(TopicLines()), {{2, "UTF-8"}}},
+    {"general_read_as_topic", Kind::Topic, To1251(Lines(GeneralLines())), {{1, "числа вопросов стоит не число"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Topic, CheckFileTest, ::testing::ValuesIn(kTopicCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const FileCase kGeneralCases[] = {
+    {"clean", Kind::General, To1251(Lines(GeneralLines())), {}},
+    {"missing_final_separator", Kind::General, GeneralWith([](auto& l) { l.pop_back(); }), {}},
+    {"answer_with_trailing_blank", Kind::General, GeneralWith([](auto& l) { l[13] = "Нет "; }),
+     {{14, "ответ на вопрос 3 «Нет » не совпадает ни с одним вариантом"}}},
+    {"latin_capital_in_answer", Kind::General, GeneralWith([](auto& l) { l[13] = "Hет"; }),
+     {{14, "в ответе латинская «H», а в варианте русская «Н»"}}},
+    {"answer_visibly_different", Kind::General, GeneralWith([](auto& l) { l[13] = "Нету"; }),
+     {{14, "варианты: «Да», «Нет», «Не знаю»"}}},
+    {"separator_not_empty", Kind::General, GeneralWith([](auto& l) { l[11] = "лишнее"; }),
+     {{12, "после вопроса 2 не пуста"}}},
+    {"ampersand_in_question", Kind::General, GeneralWith([](auto& l) { l[6] = "Вопрос & 2?"; }),
+     {{7, "в тексте вопроса (знак 8)"}}},
+    {"short_bank", Kind::General, GeneralWith([](auto& l) { l.resize(144); }), {{144, "откажется загружать"}}},
+};
+INSTANTIATE_TEST_SUITE_P(General, CheckFileTest, ::testing::ValuesIn(kGeneralCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckFile, MissingFileGivesTheProgramsMessage) {
+    TempDir dir;
+    const std::string path = (dir.path() / "нет такого.txt").string();
+    const auto r = bankcheck::CheckFile(path, Kind::Topic);
+    EXPECT_FALSE(r.loaded);
+    ASSERT_TRUE(r.errorCode.has_value());
+    EXPECT_EQ(*r.errorCode, 2);
+    EXPECT_EQ(bankcheck::TextLines(r),
+              path + ": программа не сможет открыть файл: «File not found.» — проверьте, что файл есть и "
+                     "называется именно так\n");
+}
+
+TEST(CheckFile, TextLineNamesFileAndLine) {
+    TempDir dir;
+    const std::string path = dir.write("bank.txt", TopicWith([](auto& l) { l[5] = "Планета общее"; }));
+    EXPECT_EQ(bankcheck::TextLines(bankcheck::CheckFile(path, Kind::Topic)),
+              path + ":6: в строке утверждения нет точки: программа возьмёт всю строку как утверждение с "
+                     "пустым ответом; поставьте точку перед ответом\n");
+}
+
+struct DiffCase {
+    const char* name;
+    std::string answer, option;  // UTF-8
+    const char* expected;        // nullptr: the difference can be seen, or there is none
+};
+
+void PrintTo(const DiffCase& c, std::ostream* os) { *os << c.name; }
+
+class InvisibleDifferenceTest : public ::testing::TestWithParam<DiffCase> {};
+
+TEST_P(InvisibleDifferenceTest, DescribesOnlyWhatCannotBeSeen) {
+    const DiffCase& c = GetParam();
+    const auto got = bankcheck::InvisibleDifference(To1251(c.answer), To1251(c.option));
+    if (!c.expected) {
+        EXPECT_FALSE(got.has_value()) << *got;
+    } else {
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(*got, c.expected);
+    }
+}
+
+const DiffCase kDiffCases[] = {
+    {"equal", "общее", "общее", nullptr},
+    {"other_word", "общее", "общий", nullptr},
+    {"option_longer", "обще", "общее", nullptr},
+    {"trailing_blanks", "общее  ", "общее", "в конце в ответе 2 пробела, а в варианте ничего"},
+    {"leading_tab", "\tобщее", "общее", "в начале в ответе табуляция, а в варианте ничего"},
+    {"double_blank_inside", "очень  общее", "очень общее", "после знака 5 в ответе 2 пробела, а в варианте пробел"},
+    {"no_break_space", "очень\u00A0общее", "очень общее",
+     "после знака 5 в ответе неразрывный пробел, а в варианте пробел"},
+    {"latin_in_option", "Сократ", "Сoкрат", "знак 2 ответа: в ответе русская «о», а в варианте латинская «o»"},
+    {"two_kinds_at_once", "Pим ", "Рим",
+     "знак 1 ответа: в ответе латинская «P», а в варианте русская «Р»; в конце в ответе пробел, а в варианте "
+     "ничего"},
+    {"latin_not_a_look_alike", "Рим", "Rим", nullptr},
+    {"case_differs", "Рим", "рим", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, InvisibleDifferenceTest, ::testing::ValuesIn(kDiffCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Encoding, DecodesWindows1251AndMarksTheUnassignedByte) {
+    EXPECT_EQ(bankcheck::Utf8From1251("\xCB\xEE\xE3\xE8\xEA\xE0 \xAB\xB9\xBB"), "Логика «№»");
+    EXPECT_EQ(bankcheck::Utf8From1251("a\x98z"), "a\uFFFDz");
+    bool valid = true;
+    EXPECT_EQ(bankcheck::SanitizeUtf8("я\xFF", &valid), "я\uFFFD");
+    EXPECT_FALSE(valid);
+    bankcheck::SanitizeUtf8("я", &valid);
+    EXPECT_TRUE(valid);
+}
+
+TEST(Json, EscapesStrings) {
+    EXPECT_EQ(bankcheck::JsonString("a\"b\\c/д"), "\"a\\\"b\\\\c/д\"");
+    EXPECT_EQ(bankcheck::JsonString(std::string("\t\r\n\x01\x1A", 5)), "\"\\t\\r\\n\\u0001\\u001a\"");
+}
+
+TEST(Json, TopicDocumentIsWhatTheProgramLoads) {
+    TempDir dir;
+    const std::string path = dir.write("t.txt", TopicWith([](auto& l) {
+        l[0] = "3";
+        l[5] = "Планета \"общее\"";
+    }));
+    EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(path, Kind::Topic)),
+              "{\"file\": " + bankcheck::JsonString(path) +
+                  ", \"kind\": \"topic\", \"loaded\": true, \"error\": null, \"questionCount\": 3, \"presented\": 1, "
+                  "\"questions\": [{\"question\": \"Определите объём понятий\", \"statements\": [{\"text\": "
+                  "\"Луна\", \"answer\": \"единичное\"}, {\"text\": \"Планета \\\"общее\\\"\", \"answer\": \"\"}], "
+                  "\"options\": [\"единичное\", \"общее\", \"пустое\"]}], \"problems\": [{\"line\": 1, \"message\": "
+                  "\"в начале файла указано вопросов: 3, а полных вопросов в файле: 1; программа покажет только 1 — "
+                  "исправьте число в первой строке или допишите вопросы\"}, {\"line\": 6, \"message\": \"в строке "
+                  "утверждения нет точки: программа возьмёт всю строку как утверждение с пустым ответом; поставьте "
+                  "точку перед ответом\"}]}\n");
+}
+
+TEST(Json, GeneralDocumentHasAllQuestionsAndNoTopicFields) {
+    TempDir dir;
+    const std::string path = dir.write("g.txt", GeneralWith([](auto& l) { l[145] = "Ага"; }));
+    std::string questions;
+    for (int q = 1; q <= 25; ++q) {
+        if (q > 1) questions += ", ";
+        questions += "{\"question\": \"Вопрос " + std::to_string(q) + "?\", \"answer\": \"" +
+                     (q == 25 ? "Ага" : "Нет") + "\", \"options\": [\"Да\", \"Нет\", \"Не знаю\"]}";
+    }
+    EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(path, Kind::General)),
+              "{\"file\": " + bankcheck::JsonString(path) +
+                  ", \"kind\": \"general\", \"loaded\": true, \"error\": null, \"questions\": [" + questions +
+                  "], \"problems\": [{\"line\": 146, \"message\": \"ответ на вопрос 25 «Ага» не совпадает ни с "
+                  "одним вариантом, и этот вопрос никогда не будет засчитан; варианты: «Да», «Нет», «Не знаю» — "
+                  "ответ должен повторять один из них знак в знак\"}]}\n");
+}
+
+TEST(Json, FailedLoadsCarryCodeOrNull) {
+    TempDir dir;
+    const std::string missing = (dir.path() / "нет.txt").string();
+    const std::string refused = dir.write("r.txt", TopicWith([](auto& l) { l[6] = "0"; }));
+    const std::string badNumber = dir.write("n.txt", TopicWith([](auto& l) { l[3] = "x"; }));
+    const auto prefix = [](const std::string& path, const std::string& code) {
+        return "{\"file\": " + bankcheck::JsonString(path) +
+               ", \"kind\": \"topic\", \"loaded\": false, \"error\": {\"code\": " + code + ", \"message\": \"";
+    };
+    const auto tail = "\"}, \"questionCount\": 0, \"presented\": 0, \"questions\": [], \"problems\": [{\"line\": ";
+    EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(missing, Kind::Topic)).rfind(
+                  prefix(missing, "2") + "File not found" + tail + "0, ", 0),
+              0u);
+    EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(badNumber, Kind::Topic))
+                  .rfind(prefix(badNumber, "106") + "Invalid numeric input" + tail + "4, ", 0),
+              0u);
+    const auto r = bankcheck::CheckFile(refused, Kind::Topic);
+    EXPECT_EQ(bankcheck::JsonLine(r).rfind(prefix(refused, "null") + bankcheck::SanitizeUtf8(r.errorMessage) + tail, 0),
+              0u);
+    EXPECT_FALSE(r.errorMessage.empty());
+}
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> args;  // "@x" is the fixture file x
+    int status;
+    const char* inOut;  // part of stdout, or nullptr
+    const char* inErr;  // part of stderr, or nullptr
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
+class CliTest : public ::testing::TestWithParam<CliCase> {
+protected:
+    void SetUp() override {
+        files_["clean"] = dir_.write("clean.txt", To1251(Lines(TopicLines())));
+        files_["broken"] = dir_.write("broken.txt", TopicWith([](auto& l) { l[4] = "Луна. единичное"; }));
+        files_["general"] = dir_.write("general.txt", To1251(Lines(GeneralLines())));
+        files_["named"] = dir_.write("Тесты/Общий тест.txt", To1251(Lines(GeneralLines())));
+    }
+    TempDir dir_;
+    std::map<std::string, std::string> files_;
+};
+
+TEST_P(CliTest, ExitStatusAndOutput) {
+    const CliCase& c = GetParam();
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a[0] == '@' ? files_.at(a.substr(1)) : a);
+    std::ostringstream out, err;
+    EXPECT_EQ(bankcheck::RunCli(args, out, err), c.status) << out.str() << err.str();
+    if (c.inOut) {
+        EXPECT_NE(out.str().find(c.inOut), std::string::npos) << out.str();
+    }
+    if (c.inErr) {
+        EXPECT_NE(err.str().find(c.inErr), std::string::npos) << err.str();
+    } else {
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+const CliCase kCliCases[] = {
+    {"help", {"--help"}, 0, "Использование: logic-bank-check", nullptr},
+    {"unknown_option", {"--fix", "@clean"}, 2, nullptr, "неизвестный параметр «--fix»"},
+    {"kind_without_value", {"@clean", "--kind"}, 2, nullptr, "после --kind нужно general или topic"},
+    {"kind_bad_value", {"--kind", "both", "@clean"}, 2, nullptr, "а не «both»"},
+    {"kind_bad_value_joined", {"--kind=both", "@clean"}, 2, nullptr, "а не «both»"},
+    {"clean_file", {"@clean"}, 0, "Проверено файлов: 1; замечаний нет.\n", nullptr},
+    {"one_of_two_broken", {"@clean", "@broken"}, 1, "Проверено файлов: 2; с замечаниями: 1; замечаний всего: 1.\n",
+     nullptr},
+    {"general_content_under_other_name", {"@general"}, 1, "стоит не число", nullptr},
+    {"kind_general_overrides_name", {"--kind", "general", "@general"}, 0, "замечаний нет", nullptr},
+    {"kind_joined_form", {"--kind=general", "@general"}, 0, "замечаний нет", nullptr},
+    {"kind_topic_overrides_name", {"--kind", "topic", "@named"}, 1, "стоит не число", nullptr},
+    {"name_makes_it_general", {"@named"}, 0, "замечаний нет", nullptr},
+    {"json_has_no_summary", {"--json", "@clean", "@broken"}, 1, "\"kind\": \"topic\"", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CliTest, ::testing::ValuesIn(kCliCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, JsonIsOneLinePerFileAndNothingElse) {
+    TempDir dir;
+    const std::string clean = dir.write("a.txt", To1251(Lines(TopicLines())));
+    std::ostringstream out, err;
+    EXPECT_EQ(bankcheck::RunCli({"--json", clean, clean, (dir.path() / "none.txt").string()}, out, err), 1);
+    std::istringstream lines(out.str());
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_EQ(line.rfind("{\"file\": ", 0), 0u) << line;
+        EXPECT_EQ(line.back(), '}') << line;
+    }
+    EXPECT_EQ(count, 3);
+}
+
+// Without arguments the five banks are looked for where the program looks.
+TEST(Cli, NoArgumentsChecksTheFiveBanksOfTheWorkingDirectory) {
+    TempDir dir;
+    dir.write("Тесты/Общий тест.txt", To1251(Lines(GeneralLines())));
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    std::ostringstream out, err;
+    const int status = bankcheck::RunCli({}, out, err);
+    fs::current_path(before);
+    EXPECT_EQ(status, 1);
+    for (const char* name : {"Понятие_Вариант№1", "Понятие_Вариант№2", "Суждение_Вариант№1", "Суждение_Вариант№2"})
+        EXPECT_NE(out.str().find(std::string("Тесты/") + name + ".txt: программа не сможет открыть файл: «File not "
+                                                                 "found.»"),
+                  std::string::npos)
+            << out.str();
+    EXPECT_EQ(out.str().find("Общий тест.txt"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Проверено файлов: 5; с замечаниями: 4; замечаний всего: 4.\n"), std::string::npos);
+}
+
+}  // namespace
