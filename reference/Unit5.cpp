@@ -1,0 +1,121 @@
+#include "Unit5.h"
+
+#include "appkit.h"
+#include "theorytext.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+TForm5* Form5 = nullptr;
+
+namespace {
+
+const char kTheoryFile[] = "ЛОГИКА_общая теория.txt";
+
+QLabel* makeLabel(QWidget* form, const char* name, const QString& caption, QRect bounds,
+                  const QFont& font)
+{
+    auto* label = new QLabel(caption, form);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(pal);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The bounds were laid out for the original face; never clip a wider substitute.
+    label->setGeometry(bounds.united(QRect(bounds.topLeft(), label->sizeHint())));
+    return label;
+}
+
+}  // namespace
+
+TForm5::TForm5(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Теория"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setFont(appkit::pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    // The frame is unknown before the window manager maps the window, so
+    // the restored size is given to the client area.
+    move(345, 164);
+    resize(827, 642);
+
+    const QFont heading = appkit::pixelFont(QStringLiteral("Times New Roman"), 19, true);
+    const QFont entry = appkit::pixelFont(QStringLiteral("Times New Roman"), 16, true);
+    const QFont mark = appkit::pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
+
+    Label11 = makeLabel(this, "Label11", QStringLiteral("Содержание :"), {16, 24, 117, 22}, heading);
+    Label1 = makeLabel(this, "Label1", QStringLiteral("1. Логика как наука"), {40, 64, 145, 19}, entry);
+    Label2 = makeLabel(this, "Label2", QStringLiteral("2. Основные законы логики"), {40, 104, 203, 19}, entry);
+    Label3 = makeLabel(this, "Label3", QStringLiteral("3. Понятие"), {40, 144, 79, 19}, entry);
+    Label4 = makeLabel(this, "Label4", QStringLiteral("4. Суждение"), {40, 184, 89, 19}, entry);
+    Label7 = makeLabel(this, "Label7", QStringLiteral("5. Дедуктивное умозаключение"), {40, 224, 229, 19}, entry);
+    Label8 = makeLabel(this, "Label8", QStringLiteral("6. Виды дедуктивных умозаключений"), {40, 264, 277, 19}, entry);
+    Label9 = makeLabel(this, "Label9", QStringLiteral("7. Индуктивные умозаключения"), {40, 304, 237, 19}, entry);
+    Label6 = makeLabel(this, "Label6", QStringLiteral("8. Доказательство"), {40, 344, 131, 19}, entry);
+    Label10 = makeLabel(this, "Label10", QStringLiteral("9. Общие требования к спору"), {40, 384, 210, 19}, entry);
+    Label5 = makeLabel(this, "Label5", QStringLiteral("10. Аналогия"), {40, 424, 94, 19}, entry);
+    Label12 = makeLabel(this, "Label12", QStringLiteral("?"), {152, 472, 19, 37}, mark);
+    Label13 = makeLabel(this, "Label13", QStringLiteral("?"), {216, 536, 19, 37}, mark);
+    Label14 = makeLabel(this, "Label14", QStringLiteral("?"), {88, 536, 19, 37}, mark);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(136, 552, 49, 57);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(336, 16, 673, 657);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette box = Memo1->palette();
+    box.setColor(QPalette::Base, Qt::white);
+    box.setColor(QPalette::Text, Qt::black);
+    Memo1->setPalette(box);
+    shownText_ = QStringLiteral("Memo1");
+    Memo1->setPlainText(shownText_);
+    setFocusProxy(Memo1);
+
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TForm5::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        appkit::guarded([this] { FormShow(); });
+        Memo1->setFocus();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm5::FormShow()
+{
+    if (!tutor::theoryFileExists(kTheoryFile))
+        return;
+    const std::vector<std::string> lines = tutor::loadTheoryLines(kTheoryFile);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            joined += '\n';
+        joined += lines[i];
+    }
+    const QString text = appkit::fromCp1251(joined);
+    if (!Memo1->document()->isModified() && text == shownText_)
+        return;
+    shownText_ = text;
+    // setPlainText also clears the modified flag, puts the caret at the
+    // start and scrolls to the top.
+    Memo1->setPlainText(text);
+}

@@ -1,0 +1,160 @@
+#include "theorytext.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using tutor::TheoryFileError;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    Lines lines;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class SplitLines : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitLines, GivesTheLinesOfTheText)
+{
+    EXPECT_EQ(tutor::splitTheoryLines(GetParam().text), GetParam().lines);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, SplitLines,
+    ::testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"NoBreak", "abc", {"abc"}},
+        SplitCase{"EachBreakKind", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        SplitCase{"BreakAtEndAddsNoLine", "a\r\n", {"a"}},
+        SplitCase{"OnlyABreak", "\n", {""}},
+        SplitCase{"EmptyLinesKept", "a\n\n\r\n\rb", {"a", "", "", "", "b"}},
+        SplitCase{"CrBeforeCrLf", "a\r\r\nb", {"a", "", "b"}},
+        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"CtrlZIsOrdinary", "a\x1A" "b\n\x1A", {"a\x1A" "b", "\x1A"}},
+        SplitCase{"EndsAtFirstNul", "a\nb\0c\nd"s, {"a", "b"}},
+        SplitCase{"NulFirst", "\0abc"s, {}},
+        SplitCase{"NulAfterCrOfCrLf", "a\r\0\nb"s, {"a"}},
+        SplitCase{"HighBytesKept", "\xC0\xE1\x98\xFF", {"\xC0\xE1\x98\xFF"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each test works in a fresh folder of its own.
+class TheoryFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "theorytext-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    static void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    std::string full(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Opening a bound UNIX-domain socket fails with ENXIO, also for root.
+    int bindSocket(const std::string& name)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, name.c_str(), sizeof addr.sun_path - 1);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0)
+            << std::strerror(errno);
+        return fd;
+    }
+
+    fs::path dir_, old_;
+};
+
+const std::string kName = "ЛОГИКА_общая теория.txt";
+
+TEST_F(TheoryFile, ExistsOnlyForSomethingThatIsNotAFolder)
+{
+    EXPECT_FALSE(tutor::theoryFileExists(kName));
+    fs::create_directory(kName);
+    EXPECT_FALSE(tutor::theoryFileExists(kName));
+    fs::remove(kName);
+    write(kName, "");
+    EXPECT_TRUE(tutor::theoryFileExists(kName));
+    fs::remove(kName);
+    const int fd = bindSocket(kName);
+    EXPECT_TRUE(tutor::theoryFileExists(kName));
+    ::close(fd);
+}
+
+TEST_F(TheoryFile, ReadsTheWholeFileByteForByte)
+{
+    // Longer than one read, with every byte value in it.
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.push_back(static_cast<char>((i * 7) & 0xFF));
+    write(kName, bytes);
+    EXPECT_EQ(tutor::readTheoryFile(kName), bytes);
+    write("empty.txt", "");
+    EXPECT_EQ(tutor::readTheoryFile("empty.txt"), "");
+}
+
+TEST_F(TheoryFile, LoadsLinesUpToTheFirstNul)
+{
+    write(kName, "\xCB\xEE\xE3\xE8\xEA\xE0\r\n\r\nline\x1A\rlast\n\0hidden"s);
+    EXPECT_EQ(tutor::loadTheoryLines(kName), (Lines{"\xCB\xEE\xE3\xE8\xEA\xE0", "", "line\x1A", "last"}));
+}
+
+void expectOpenError(const std::string& name, const std::string& message)
+{
+    try {
+        tutor::readTheoryFile(name);
+        ADD_FAILURE() << "no exception for " << name;
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(dynamic_cast<const TheoryFileError*>(&e), nullptr);
+        EXPECT_EQ(e.what(), message);
+    }
+}
+
+TEST_F(TheoryFile, UnopenableFileNamesFullPathAndReason)
+{
+    const int fd = bindSocket(kName);
+    expectOpenError(kName, "Cannot open file \"" + full(kName) + "\". " + std::strerror(ENXIO));
+    ::close(fd);
+}
+
+TEST_F(TheoryFile, MissingFileGivesTheSystemReason)
+{
+    expectOpenError("gone.txt", "Cannot open file \"" + full("gone.txt") + "\". " + std::strerror(ENOENT));
+}
+
+TEST_F(TheoryFile, FifoIsRefusedWithoutBlocking)
+{
+    ASSERT_EQ(::mkfifo(kName.c_str(), 0600), 0);
+    expectOpenError(kName, "Cannot open file \"" + full(kName) + "\". Not a regular file");
+}
+
+}  // namespace
