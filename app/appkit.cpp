@@ -285,6 +285,11 @@ int TickTimer::interval() const
     return timer_.interval();
 }
 
+int TickTimer::remainingTime() const
+{
+    return timer_.remainingTime();
+}
+
 // ------------------------------------------------------------- Accelerators
 
 namespace {

@@ -95,6 +95,8 @@ public:
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     int interval() const;
+    // Milliseconds to the next tick, -1 when disabled.
+    int remainingTime() const;
 
 private:
     QTimer timer_;
