@@ -358,11 +358,11 @@ std::string MismatchTail(const std::string& answer, const std::string* options, 
     for (int j = 1; j <= count; ++j) {
         if (const auto diff = InvisibleDifference(answer, options[j]))
             return "; от варианта " + std::to_string(j) + " " + Quote(options[j]) +
-                   " он отличается незаметно: " + *diff + " — ответ должен повторять вариант знак в знак";
+                   " он отличается незаметно (" + *diff + "); ответ должен повторять вариант знак в знак";
     }
     std::vector<std::string> quoted;
     for (int j = 1; j <= count; ++j) quoted.push_back(Quote(options[j]));
-    return "; варианты: " + Join(quoted, ", ") + " — ответ должен повторять один из них знак в знак";
+    return "; варианты: " + Join(quoted, ", ") + "; ответ должен повторять один из них знак в знак";
 }
 
 bool Matches(const std::string& answer, const std::string* options, int count) {
@@ -472,8 +472,8 @@ std::optional<std::string> InvisibleDifference(const std::string& answer, const 
             std::string where;
             if (i == 0 && j == 0) where = "в начале";
             else if (ie == answer.size() && je == option.size()) where = "в конце";
-            else where = "после знака " + std::to_string(i);
-            notes.push_back(where + " в ответе " + DescribeBlanks(ra) + ", а в варианте " + DescribeBlanks(ro));
+            else where = "после знака " + std::to_string(i) + " ответа";
+            notes.push_back(where + ": в ответе " + DescribeBlanks(ra) + ", а в варианте " + DescribeBlanks(ro));
         }
         i = ie;
         j = je;

@@ -127,9 +127,9 @@ TEST_P(CheckFileTest, ReportsEachProblemOnItsLine) {
 const FileCase kTopicCases[] = {
     {"clean", Kind::Topic, To1251(Lines(TopicLines())), {}},
     {"blank_after_full_stop", Kind::Topic, TopicWith([](auto& l) { l[4] = "Луна. единичное"; }),
-     {{5, "в начале в ответе пробел, а в варианте ничего"}}},
+     {{5, "в начале: в ответе пробел, а в варианте ничего"}}},
     {"trailing_blank_in_option", Kind::Topic, TopicWith([](auto& l) { l[8] = "общее "; }),
-     {{6, "в конце в ответе ничего, а в варианте пробел"}}},
+     {{6, "в конце: в ответе ничего, а в варианте пробел"}}},
     {"latin_letter_in_answer", Kind::Topic, TopicWith([](auto& l) { l[5] = "Планета.oбщее"; }),
      {{6, "знак 1 ответа: в ответе латинская «o», а в варианте русская «о»"}}},
     {"no_full_stop", Kind::Topic, TopicWith([](auto& l) { l[4] = "Луна единичное"; }), {{5, "нет точки"}}},
@@ -174,7 +174,11 @@ const FileCase kTopicCases[] = {
      {{4, "числа утверждений вопроса 1 стоит не число"}}},
     {"bad_option_count", Kind::Topic, TopicWith([](auto& l) { l[6] = "три"; }),
      {{7, "числа вариантов вопроса 1 стоит не число"}}},
+    {"ends_inside_block", Kind::Topic, TopicWith([](auto& l) { l.resize(5); }),
+     {{5, "программа откажется загружать"}}},
     {"saved_as_utf8", Kind::Topic, Lines(TopicLines()), {{2, "UTF-8"}}},
+    {"saved_as_utf16", Kind::Topic, std::string("\xFF\xFE" "1\0\r\0\n\0", 8),
+     {{1, "числа вопросов стоит не число"}, {1, "UTF-16"}}},
     {"general_read_as_topic", Kind::Topic, To1251(Lines(GeneralLines())), {{1, "числа вопросов стоит не число"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Topic, CheckFileTest, ::testing::ValuesIn(kTopicCases),
@@ -243,14 +247,14 @@ const DiffCase kDiffCases[] = {
     {"equal", "общее", "общее", nullptr},
     {"other_word", "общее", "общий", nullptr},
     {"option_longer", "обще", "общее", nullptr},
-    {"trailing_blanks", "общее  ", "общее", "в конце в ответе 2 пробела, а в варианте ничего"},
-    {"leading_tab", "\tобщее", "общее", "в начале в ответе табуляция, а в варианте ничего"},
-    {"double_blank_inside", "очень  общее", "очень общее", "после знака 5 в ответе 2 пробела, а в варианте пробел"},
+    {"trailing_blanks", "общее  ", "общее", "в конце: в ответе 2 пробела, а в варианте ничего"},
+    {"leading_tab", "\tобщее", "общее", "в начале: в ответе табуляция, а в варианте ничего"},
+    {"double_blank_inside", "очень  общее", "очень общее", "после знака 5 ответа: в ответе 2 пробела, а в варианте пробел"},
     {"no_break_space", "очень\u00A0общее", "очень общее",
-     "после знака 5 в ответе неразрывный пробел, а в варианте пробел"},
+     "после знака 5 ответа: в ответе неразрывный пробел, а в варианте пробел"},
     {"latin_in_option", "Сократ", "Сoкрат", "знак 2 ответа: в ответе русская «о», а в варианте латинская «o»"},
     {"two_kinds_at_once", "Pим ", "Рим",
-     "знак 1 ответа: в ответе латинская «P», а в варианте русская «Р»; в конце в ответе пробел, а в варианте "
+     "знак 1 ответа: в ответе латинская «P», а в варианте русская «Р»; в конце: в ответе пробел, а в варианте "
      "ничего"},
     {"latin_not_a_look_alike", "Рим", "Rим", nullptr},
     {"case_differs", "Рим", "рим", nullptr},
@@ -304,7 +308,7 @@ TEST(Json, GeneralDocumentHasAllQuestionsAndNoTopicFields) {
               "{\"file\": " + bankcheck::JsonString(path) +
                   ", \"kind\": \"general\", \"loaded\": true, \"error\": null, \"questions\": [" + questions +
                   "], \"problems\": [{\"line\": 146, \"message\": \"ответ на вопрос 25 «Ага» не совпадает ни с "
-                  "одним вариантом, и этот вопрос никогда не будет засчитан; варианты: «Да», «Нет», «Не знаю» — "
+                  "одним вариантом, и этот вопрос никогда не будет засчитан; варианты: «Да», «Нет», «Не знаю»; "
                   "ответ должен повторять один из них знак в знак\"}]}\n");
 }
 
