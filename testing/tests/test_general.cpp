@@ -96,6 +96,7 @@ struct Band {
     int score;
     const char* word;  // UTF-8
 };
+void PrintTo(const Band& b, std::ostream* os) { *os << b.score; }
 
 class GeneralBands : public General, public ::testing::WithParamInterface<Band> {};
 
@@ -135,6 +136,7 @@ struct Clicks {
     const char* steps;  // R: right option, W and w: the wrong ones, t: one tick
     int score;
 };
+void PrintTo(const Clicks& c, std::ostream* os) { *os << c.steps; }
 
 class GeneralClicks : public General, public ::testing::WithParamInterface<Clicks> {};
 
@@ -215,10 +217,11 @@ std::string snapshot(const TestRuns& runs, const tutor::fake::View& v) {
 
 struct BadLoad {
     const char* name;
-    const char* file;     // in the scratch folder; bank bytes below unless null
-    int lines;            // lines of the well-formed bank to write, -1: none
-    int ioCode;           // 0: refused as a short bank
+    const char* file;  // in the scratch folder
+    int lines;         // lines of a well-formed bank to write there, -1: none
+    int ioCode;        // 0: refused as a short bank
 };
+void PrintTo(const BadLoad& c, std::ostream* os) { *os << c.name; }
 
 class GeneralBadLoad : public General, public ::testing::WithParamInterface<BadLoad> {};
 

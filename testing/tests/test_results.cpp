@@ -96,6 +96,7 @@ struct LogFailure {
     const char* name;
     int code;
 };
+void PrintTo(const LogFailure& c, std::ostream* os) { *os << c.name; }
 
 class ResultsFailure : public Results, public ::testing::WithParamInterface<LogFailure> {
 protected:

@@ -34,6 +34,7 @@ struct LineCase {
     std::vector<std::string> lines;  // read while !eof()
     std::vector<int> loneCRs, ctrlZs;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class Lines : public ::testing::TestWithParam<LineCase> {};
 
@@ -118,6 +119,7 @@ struct IntCase {
     std::int32_t value;
     bool endsFile = false;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
 
 class Integers : public ::testing::TestWithParam<IntCase> {};
 
