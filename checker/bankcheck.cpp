@@ -10,7 +10,6 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
-#include <tuple>
 
 namespace bankcheck {
 
@@ -74,10 +73,14 @@ public:
     void loneCR(int lineNo) override { loneCRs.insert(lineNo); }
     void ctrlZInside(int lineNo) override { ctrlZs.insert(lineNo); }
 
-    int lineOf(tutor::LineRole role, int block, int index) const {
+    const Line* find(tutor::LineRole role, int block, int index) const {
         for (const Line& l : lines)
-            if (l.role == role && l.block == block && l.index == index) return l.no;
-        return 0;
+            if (l.role == role && l.block == block && l.index == index) return &l;
+        return nullptr;
+    }
+    int lineOf(tutor::LineRole role, int block, int index) const {
+        const Line* l = find(role, block, index);
+        return l ? l->no : 0;
     }
 
     std::vector<Line> lines;
@@ -237,8 +240,8 @@ void CheckFailure(const FileReport& r, const Recorder& rec, const RawFile& raw, 
     int last = rec.lines.empty() ? 0 : rec.lines.back().no;
     if (raw.read) last = std::min(last, raw.lines);  // lines read past the end are not in the file
     if (!r.errorCode) {
-        out.push_back({last, "программа откажется загружать файл и покажет: «" + SanitizeUtf8(r.errorMessage) +
-                                 "» — исправьте это место"});
+        out.push_back({last, "программа откажется загружать файл и покажет: «" + SanitizeUtf8(r.errorMessage) + "»" +
+                                 (last > 0 ? " — исправьте это место" : "")});
         return;
     }
     const std::string shown = "«" + AsShown(r.errorMessage) + "»";
@@ -389,11 +392,9 @@ void CheckTopic(const FileReport& r, const Recorder& rec, std::vector<Problem>& 
     for (int b = 1; b <= bank.BlocksRead; ++b) {
         const tutor::TTest& t = bank.Tests[b];
         for (int k = 1; k <= t.StatementCount; ++k) {
-            const int line = rec.lineOf(LineRole::Statement, b, k);
-            const Recorder::Line* traced = nullptr;
-            for (const Recorder::Line& l : rec.lines)
-                if (l.no == line && l.role == LineRole::Statement) traced = &l;
+            const Recorder::Line* traced = rec.find(LineRole::Statement, b, k);
             if (traced && traced->bytes.find('.') == std::string::npos) continue;  // told already
+            const int line = traced ? traced->no : 0;
             const std::string& answer = t.Statements[k].Answer;
             if (Matches(answer, t.Options, t.OptionCount)) continue;
             out.push_back({line, "ответ утверждения " + std::to_string(k) + " вопроса " + std::to_string(b) + " " +
