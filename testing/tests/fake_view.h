@@ -43,6 +43,7 @@ public:
     int client = 1280;
     Button buttons[tutor::kMaxOptionButtons + 1];  // slot 1..10: the button now in the slot
     int buttonsCreated = 0;
+    int createdOverVisible = 0;  // slots re-created while their old button still showed
     Timer timers[2];
     std::vector<std::pair<tutor::BoxKind, std::string>> boxes;
     std::string surname = "S", firstName = "F", date = "30.12.2026";
@@ -91,6 +92,7 @@ public:
     int clientWidth() const override { return client; }
     void createOptionButton(int slot, int left, int top, int width, const std::string& caption,
                             tutor::ClickHandler handler) override {
+        if (buttons[slot].visible) ++createdOverVisible;
         buttons[slot] = Button{left, top, width, caption, handler, true, false};
         ++buttonsCreated;
     }

@@ -79,6 +79,7 @@ TEST_F(General, Shows25QuestionsLaidOutThenTheWarningBox) {
         answer(rightSlot(q));
     }
     EXPECT_EQ(view.buttonsCreated, 75);
+    EXPECT_EQ(view.createdOverVisible, 0);  // each question's buttons hidden before the next
     EXPECT_EQ(runs.state().QuestionNo, 25);
     EXPECT_EQ(runs.state().Score, 25);
     EXPECT_FALSE(view.label(LabelId::Label1).visible);
@@ -363,6 +364,7 @@ TEST_F(General, SuccessfulLoadStopsTheRunningTestUnlogged) {
     EXPECT_EQ(view.buttons[1].caption, generalOption(1, 1, "new "));
     EXPECT_EQ(view.visibleButtons(), 3);
     EXPECT_EQ(view.buttonsCreated, 9);
+    EXPECT_EQ(view.createdOverVisible, 0);  // the old question's buttons went first
     EXPECT_TRUE(view.boxes.empty());
     EXPECT_EQ(dir.read("log.txt"), "");
 
