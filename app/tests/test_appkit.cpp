@@ -345,7 +345,11 @@ void AppkitTest::labelAmpersands()
         p.setPen(Qt::black);
         p.drawText(QRect(QPoint(0, 0), label.size()), Qt::AlignLeft | Qt::AlignTop, plain);
     }
-    QCOMPARE(render(label) != expected, underlined);
+    // Glyphs as in the plain text; an underline may only add below the baseline.
+    const QImage drawn = render(label);
+    const int baseline = QFontMetrics(font).ascent();
+    QCOMPARE(drawn.copy(0, 0, drawn.width(), baseline), expected.copy(0, 0, expected.width(), baseline));
+    QCOMPARE(drawn != expected, underlined);
 }
 
 void AppkitTest::timerKeepsItsPhase()
