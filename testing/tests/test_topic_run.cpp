@@ -66,6 +66,8 @@ protected:
     std::string logPath = dir.write("log.txt", "");
 
     TopicRun() { runs.setResultsLogPath(logPath); }
+    // Every statement gets fresh buttons only after the old ones were hidden.
+    void TearDown() override { EXPECT_EQ(view.createdOverVisible, 0); }
 
     void Load(const std::string& name, int head, std::vector<Question> qs, bool conceptTopic) {
         bank = std::move(qs);
