@@ -1,0 +1,71 @@
+// Opens the program's windows as a student would and saves pictures of the
+// main window (on a judgment question with its diagram) and the theory window.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QThread>
+
+#include <cstdio>
+
+#include "Unit1.h"
+#include "Unit3.h"
+#include "Unit5.h"
+#include "appkit.h"
+#include "forms.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(25);
+    }
+}
+
+bool save(QWidget* w, const QString& path)
+{
+    settle();
+    if (!w->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: shoot OUTPUT_DIR (run in data/)\n");
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    appkit::Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
+    appkit::installFontSubstitutes();
+    CreateForms();
+
+    Form3->show();
+    Form3->Edit1->setText(QStringLiteral("Иванова"));
+    Form3->Edit2->setText(QStringLiteral("Анна"));
+    Form3->Button1Click();
+
+    // Walk a judgment variant to its fourth question, where the diagram shows.
+    Form1->N12Click();
+    for (int guard = 0; guard < 200 && Form1->runs().state().QuestionNo < 4; ++guard) {
+        if (QRadioButton* b = Form1->optionButton(1); b && b->isVisible())
+            b->click();
+        for (int t = 0; t < 2; ++t)
+            Form1->Timer1Timer();
+    }
+    bool ok = save(Form1, out + QStringLiteral("/main-window.png"));
+
+    Form1->N1Click();
+    ok = save(Form5, out + QStringLiteral("/theory-window.png")) && ok;
+    FreeForms();
+    return ok ? 0 : 1;
+}
