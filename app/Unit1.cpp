@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QWindow>
 
 #include <stdexcept>
 #include <utility>
@@ -41,6 +42,9 @@ public:
     bool takeCheckedByClick() { return std::exchange(checkedByClick_, false); }
 
 protected:
+    // The whole yellow bar takes the click, not only the mark and the caption.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
     void nextCheckState() override
     {
         const bool before = isChecked();
@@ -234,8 +238,12 @@ void TForm1::fixRestoredSize()
     // Not resizable by dragging, but still maximisable: the size is pinned
     // only while the window is restored.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+        const bool pinned = minimumSize() == maximumSize();
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // The platform applied the state while the size was still pinned.
+        if (pinned && windowHandle())
+            windowHandle()->setWindowStates(windowState() & ~Qt::WindowActive);
     } else {
         setFixedSize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
     }
@@ -267,17 +275,33 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::fitClientArea()
 {
-    // The client area scrolls: it grows to hold every visible control.
-    QSize extent = scroll_->viewport()->size();
-    for (QObject* child : client_->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (!w || w->isHidden())
-            continue;
-        const QRect g = w->geometry();
-        extent = extent.expandedTo(QSize(g.x() + g.width(), g.y() + g.height()));
+    // The client area scrolls: it grows to hold every visible control. The
+    // scroll bars are laid out at once, so the client width the runs read
+    // next is already the one on screen.
+    if (fitting_) {
+        refit_ = true;
+        return;
     }
-    if (client_->size() != extent)
-        client_->resize(extent);
+    fitting_ = true;
+    for (int round = 0; round < 4; ++round) {
+        refit_ = false;
+        QSize extent = scroll_->viewport()->size();
+        for (QObject* child : client_->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (!w || w->isHidden())
+                continue;
+            const QRect g = w->geometry();
+            extent = extent.expandedTo(QSize(g.x() + g.width(), g.y() + g.height()));
+        }
+        if (client_->size() != extent) {
+            client_->resize(extent);
+            QEvent layout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(scroll_, &layout);
+        }
+        if (!refit_)
+            break;
+    }
+    fitting_ = false;
 }
 
 QRadioButton* TForm1::NewOptionButton(QWidget* parent, int left, int top, int width,

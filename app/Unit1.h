@@ -94,6 +94,8 @@ private:
 
     QScrollArea* scroll_;
     QWidget* client_;
+    bool fitting_ = false;
+    bool refit_ = false;
     QRadioButton* OptionButtons[tutor::kMaxOptionButtons + 1] = {};  // 1-based
     tutor::TestRuns runs_;
 };

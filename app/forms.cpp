@@ -29,6 +29,9 @@ void destroy(Form*& global)
 
 void CreateForms(const std::function<void(QWidget*)>& created)
 {
+    // Windows end the program only through their own close handlers: the
+    // about and theory windows merely hide when closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     create(AboutBox, created);
     create(Form3, created);
     create(Form1, created);
@@ -38,8 +41,6 @@ void CreateForms(const std::function<void(QWidget*)>& created)
 
 int RunForms()
 {
-    // Windows end the program only through their own close handlers.
-    QApplication::setQuitOnLastWindowClosed(false);
     AboutBox->show();
     return QApplication::exec();
 }
