@@ -2,6 +2,8 @@
 // main window (on a judgment question with its diagram) and the theory window.
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
@@ -25,8 +27,16 @@ void settle()
     }
 }
 
+// Xvfb runs no window manager, so a maximised window keeps its restored
+// size; give it the whole screen as a desktop would.
+void maximise(QWidget* w)
+{
+    w->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+}
+
 bool save(QWidget* w, const QString& path)
 {
+    maximise(w);
     settle();
     if (!w->grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
