@@ -21,24 +21,24 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // Controls, named as laid out.
-    QLabel* Image1;
-    appkit::AutoLabel* Label1;
-    appkit::AutoLabel* Label2;
-    QLabel* Image2;
-    appkit::TickTimer* Timer1;
-    appkit::TickTimer* Timer2;
-    QMenuBar* MainMenu1;
-    QAction* N1;  // "Теория", a command on the bar
-    QMenu* N2;
-    QAction* N3;
-    QMenu* N4;
-    QAction* N11;
-    QAction* N21;
-    QMenu* N5;
-    QAction* N12;
-    QAction* N22;
-    QMenu* N6;
-    QAction* N7;
+    QLabel* Image1 = nullptr;
+    appkit::AutoLabel* Label1 = nullptr;
+    appkit::AutoLabel* Label2 = nullptr;
+    QLabel* Image2 = nullptr;
+    appkit::TickTimer* Timer1 = nullptr;
+    appkit::TickTimer* Timer2 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* N1 = nullptr;  // "Теория", a command on the bar
+    QMenu* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QMenu* N4 = nullptr;
+    QAction* N11 = nullptr;
+    QAction* N21 = nullptr;
+    QMenu* N5 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* N22 = nullptr;
+    QMenu* N6 = nullptr;
+    QAction* N7 = nullptr;
 
     // The widget the controls stand on (inside the scrolling client area).
     QWidget* client() const { return client_; }
@@ -92,8 +92,8 @@ private:
     void fitClientArea();
     void fixRestoredSize();
 
-    QScrollArea* scroll_;
-    QWidget* client_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* client_ = nullptr;
     bool fitting_ = false;
     bool refit_ = false;
     QRadioButton* OptionButtons[tutor::kMaxOptionButtons + 1] = {};  // 1-based

@@ -13,10 +13,10 @@ class TAboutBox : public QWidget {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Image1;
-    QProgressBar* ProgressBar1;
-    appkit::TickTimer* Timer1;
+    QLabel* Label1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    appkit::TickTimer* Timer1 = nullptr;
 
     void FormCreate();
     void Timer1Timer();

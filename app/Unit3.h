@@ -12,12 +12,12 @@ class TForm3 : public QWidget {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Image1;
-    QLineEdit* Edit1;  // surname: the student identity is read from here at each write
-    QLineEdit* Edit2;  // first name
-    QPushButton* Button1;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLineEdit* Edit1 = nullptr;  // surname: the student identity is read from here at each write
+    QLineEdit* Edit2 = nullptr;  // first name
+    QPushButton* Button1 = nullptr;
 
     void Button1Click();
 
