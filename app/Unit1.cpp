@@ -179,28 +179,29 @@ void TForm1::N3Click()
     runs_.N3Click(tutor::kGeneralTestPath);
 }
 
+void TForm1::StartTopic(const tutor::TopicVariant& variant)
+{
+    runs_.LoadTasks(variant.testName, variant.path, variant.conceptTopic);
+}
+
 void TForm1::N11Click()
 {
-    const tutor::TopicVariant& v = tutor::kTopicVariants[0];
-    runs_.LoadTasks(v.testName, v.path, v.conceptTopic);
+    StartTopic(tutor::kTopicVariants[0]);
 }
 
 void TForm1::N21Click()
 {
-    const tutor::TopicVariant& v = tutor::kTopicVariants[1];
-    runs_.LoadTasks(v.testName, v.path, v.conceptTopic);
+    StartTopic(tutor::kTopicVariants[1]);
 }
 
 void TForm1::N12Click()
 {
-    const tutor::TopicVariant& v = tutor::kTopicVariants[2];
-    runs_.LoadTasks(v.testName, v.path, v.conceptTopic);
+    StartTopic(tutor::kTopicVariants[2]);
 }
 
 void TForm1::N22Click()
 {
-    const tutor::TopicVariant& v = tutor::kTopicVariants[3];
-    runs_.LoadTasks(v.testName, v.path, v.conceptTopic);
+    StartTopic(tutor::kTopicVariants[3]);
 }
 
 void TForm1::Timer1Timer()

@@ -87,6 +87,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void StartTopic(const tutor::TopicVariant& variant);
     appkit::AutoLabel* label(tutor::LabelId id) const;
     appkit::TickTimer* timer(tutor::TimerId id) const;
     void fitClientArea();

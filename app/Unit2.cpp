@@ -32,20 +32,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     if (QScreen* scr = QGuiApplication::primaryScreen())
         move(scr->geometry().center() - QPoint(width() / 2, height() / 2));
 
-    Label1 = new QLabel(QStringLiteral("Загрузка ... "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(appkit::pixelFont(QStringLiteral("Times New Roman"), 35, true));
-    QPalette red = Label1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    red.setColor(QPalette::Window, Qt::black);
-    Label1->setPalette(red);
-    Label1->setGeometry(136, 24, 185, 40);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setGeometry(200, 80, 49, 49);
+    Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Загрузка ... "), {136, 24, 185, 40},
+                                appkit::pixelFont(QStringLiteral("Times New Roman"), 35, true), Qt::red);
+    Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {200, 80, 49, 49});
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

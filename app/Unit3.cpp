@@ -26,26 +26,9 @@ TForm3::TForm3(QWidget* parent)
     move(344, 153);
 
     const QFont labelFont = appkit::pixelFont(QStringLiteral("Times New Roman"), 21, true);
-    QPalette red = palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-
-    Label1 = new QLabel(QStringLiteral("Фамилия"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(labelFont);
-    Label1->setPalette(red);
-    Label1->setGeometry(16, 16, 91, 24);
-
-    Label2 = new QLabel(QStringLiteral("Имя"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(labelFont);
-    Label2->setPalette(red);
-    Label2->setGeometry(16, 80, 41, 24);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setGeometry(224, 56, 49, 57);
+    Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Фамилия"), {16, 16, 91, 24}, labelFont, Qt::red);
+    Label2 = appkit::fixedLabel(this, "Label2", QStringLiteral("Имя"), {16, 80, 41, 24}, labelFont, Qt::red);
+    Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {224, 56, 49, 57});
 
     QPalette field = palette();
     field.setColor(QPalette::Base, Qt::white);

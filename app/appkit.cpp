@@ -116,6 +116,30 @@ QFont optionButtonFont()
     return pixelFont(QStringLiteral("Times New Roman"), 21, true, true);
 }
 
+QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds,
+                   const QFont& font, const QColor& colour)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(bounds.united(QRect(bounds.topLeft(), label->sizeHint())));
+    return label;
+}
+
+QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds)
+{
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QString::fromLatin1(name));
+    picture->setPixmap(QPixmap(resource));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setGeometry(bounds);
+    return picture;
+}
+
 QString withFullStop(const QString& message)
 {
     if (!message.isEmpty() && message.back().unicode() <= u'.')

@@ -35,6 +35,13 @@ QFont questionFont();      // Label1 of the main window
 QFont statementFont();     // Label2 of the main window
 QFont optionButtonFont();  // every option button
 
+// A label laid out at design time: caption, font and colour at fixed bounds,
+// widened where a substitute face needs more room, so nothing is clipped.
+QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds,
+                   const QFont& font, const QColor& colour);
+// A picture from the program's resources at fixed bounds, drawn unscaled.
+QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds);
+
 // Error box: application title, stop icon, one OK; the message gets a full
 // stop unless it already ends in a character of code '.' or lower.
 QString withFullStop(const QString& message);

@@ -15,21 +15,6 @@ namespace {
 
 const char kTheoryFile[] = "ЛОГИКА_общая теория.txt";
 
-QLabel* makeLabel(QWidget* form, const char* name, const QString& caption, QRect bounds,
-                  const QFont& font)
-{
-    auto* label = new QLabel(caption, form);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(pal);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The bounds were laid out for the original face; never clip a wider substitute.
-    label->setGeometry(bounds.united(QRect(bounds.topLeft(), label->sizeHint())));
-    return label;
-}
-
 }  // namespace
 
 TForm5::TForm5(QWidget* parent)
@@ -53,26 +38,22 @@ TForm5::TForm5(QWidget* parent)
     const QFont entry = appkit::pixelFont(QStringLiteral("Times New Roman"), 16, true);
     const QFont mark = appkit::pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
 
-    Label11 = makeLabel(this, "Label11", QStringLiteral("Содержание :"), {16, 24, 117, 22}, heading);
-    Label1 = makeLabel(this, "Label1", QStringLiteral("1. Логика как наука"), {40, 64, 145, 19}, entry);
-    Label2 = makeLabel(this, "Label2", QStringLiteral("2. Основные законы логики"), {40, 104, 203, 19}, entry);
-    Label3 = makeLabel(this, "Label3", QStringLiteral("3. Понятие"), {40, 144, 79, 19}, entry);
-    Label4 = makeLabel(this, "Label4", QStringLiteral("4. Суждение"), {40, 184, 89, 19}, entry);
-    Label7 = makeLabel(this, "Label7", QStringLiteral("5. Дедуктивное умозаключение"), {40, 224, 229, 19}, entry);
-    Label8 = makeLabel(this, "Label8", QStringLiteral("6. Виды дедуктивных умозаключений"), {40, 264, 277, 19}, entry);
-    Label9 = makeLabel(this, "Label9", QStringLiteral("7. Индуктивные умозаключения"), {40, 304, 237, 19}, entry);
-    Label6 = makeLabel(this, "Label6", QStringLiteral("8. Доказательство"), {40, 344, 131, 19}, entry);
-    Label10 = makeLabel(this, "Label10", QStringLiteral("9. Общие требования к спору"), {40, 384, 210, 19}, entry);
-    Label5 = makeLabel(this, "Label5", QStringLiteral("10. Аналогия"), {40, 424, 94, 19}, entry);
-    Label12 = makeLabel(this, "Label12", QStringLiteral("?"), {152, 472, 19, 37}, mark);
-    Label13 = makeLabel(this, "Label13", QStringLiteral("?"), {216, 536, 19, 37}, mark);
-    Label14 = makeLabel(this, "Label14", QStringLiteral("?"), {88, 536, 19, 37}, mark);
+    Label11 = appkit::fixedLabel(this, "Label11", QStringLiteral("Содержание :"), {16, 24, 117, 22}, heading, Qt::red);
+    Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("1. Логика как наука"), {40, 64, 145, 19}, entry, Qt::red);
+    Label2 = appkit::fixedLabel(this, "Label2", QStringLiteral("2. Основные законы логики"), {40, 104, 203, 19}, entry, Qt::red);
+    Label3 = appkit::fixedLabel(this, "Label3", QStringLiteral("3. Понятие"), {40, 144, 79, 19}, entry, Qt::red);
+    Label4 = appkit::fixedLabel(this, "Label4", QStringLiteral("4. Суждение"), {40, 184, 89, 19}, entry, Qt::red);
+    Label7 = appkit::fixedLabel(this, "Label7", QStringLiteral("5. Дедуктивное умозаключение"), {40, 224, 229, 19}, entry, Qt::red);
+    Label8 = appkit::fixedLabel(this, "Label8", QStringLiteral("6. Виды дедуктивных умозаключений"), {40, 264, 277, 19}, entry, Qt::red);
+    Label9 = appkit::fixedLabel(this, "Label9", QStringLiteral("7. Индуктивные умозаключения"), {40, 304, 237, 19}, entry, Qt::red);
+    Label6 = appkit::fixedLabel(this, "Label6", QStringLiteral("8. Доказательство"), {40, 344, 131, 19}, entry, Qt::red);
+    Label10 = appkit::fixedLabel(this, "Label10", QStringLiteral("9. Общие требования к спору"), {40, 384, 210, 19}, entry, Qt::red);
+    Label5 = appkit::fixedLabel(this, "Label5", QStringLiteral("10. Аналогия"), {40, 424, 94, 19}, entry, Qt::red);
+    Label12 = appkit::fixedLabel(this, "Label12", QStringLiteral("?"), {152, 472, 19, 37}, mark, Qt::red);
+    Label13 = appkit::fixedLabel(this, "Label13", QStringLiteral("?"), {216, 536, 19, 37}, mark, Qt::red);
+    Label14 = appkit::fixedLabel(this, "Label14", QStringLiteral("?"), {88, 536, 19, 37}, mark, Qt::red);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(136, 552, 49, 57);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+    Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {136, 552, 49, 57});
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
