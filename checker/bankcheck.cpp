@@ -352,9 +352,19 @@ void CheckLines(Kind kind, const Recorder& rec, const RawFile& raw, std::vector<
     for (int no : rec.loneCRs)
         out.push_back({no, "одиночный символ возврата каретки (CR) внутри строки: программа выбросит его и не "
                            "начнёт новую строку; концы строк должны быть CR LF"});
-    for (int no : rec.ctrlZs)
-        out.push_back({no, "символ Ctrl+Z (код 26) внутри текста: программа оборвёт на нём строку, и всё после "
-                           "него сдвинется или пропадёт; удалите этот символ"});
+    for (int no : rec.ctrlZs) {
+        // Where a block or a question starts, the program takes it for the end
+        // and reads no further; inside a line it drops the rest of the line.
+        const bool readOn = std::any_of(rec.lines.begin(), rec.lines.end(),
+                                        [no](const Recorder::Line& l) { return l.no >= no; });
+        if (readOn)
+            out.push_back({no, "символ Ctrl+Z (код 26) внутри текста: программа перестанет читать строку на нём, "
+                               "остаток строки пропадёт, и всё после него может сдвинуться; удалите этот символ"});
+        else
+            out.push_back({no, "символ Ctrl+Z (код 26), а после него в файле ещё текст: программа примет его за "
+                               "конец файла и дальше читать не станет, всё после него пропадёт; удалите этот "
+                               "символ"});
+    }
 }
 
 std::string MismatchTail(const std::string& answer, const std::string* options, int count) {

@@ -118,6 +118,8 @@ void TestFile::openRead(const std::string& path) {
     physicalEnd_ = false;
     buf_.clear();
     pos_ = 0;
+    dropped_ = 0;
+    ctrlZTold_ = UINT64_MAX;
     lineNo_ = 1;
     lastLineNo_ = 0;
 }
@@ -131,6 +133,8 @@ void TestFile::openAppend(const std::string& path) {
     physicalEnd_ = true;
     buf_.clear();
     pos_ = 0;
+    dropped_ = 0;
+    ctrlZTold_ = UINT64_MAX;
     lineNo_ = 1;
     lastLineNo_ = 0;
 }
@@ -152,6 +156,7 @@ int TestFile::peekAt(std::size_t ahead) {
         if (physicalEnd_ || fd_ < 0 || !reading_) return -1;
         if (pos_ > kChunk) {
             buf_.erase(0, pos_);
+            dropped_ += pos_;
             pos_ = 0;
         }
         std::size_t old = buf_.size();
@@ -185,9 +190,19 @@ bool TestFile::ctrlZRunToEnd(std::size_t* run) {
     return peekAt(k) < 0;
 }
 
+void TestFile::tellCtrlZ() {
+    // eof() may be asked at the same Ctrl+Z before a read skips it.
+    const std::uint64_t at = dropped_ + pos_;
+    if (at == ctrlZTold_) return;
+    ctrlZTold_ = at;
+    if (observer_) observer_->ctrlZInside(lineNo_);
+}
+
 bool TestFile::eof() {
     int c = peek();
-    return c < 0 || c == kCtrlZ;
+    if (c != kCtrlZ) return c < 0;
+    if (!ctrlZRunToEnd()) tellCtrlZ();
+    return true;
 }
 
 // Up to and including the next line end; stops before a trailing Ctrl+Z run.
@@ -199,7 +214,7 @@ void TestFile::skipRestOfLine() {
         if (c == kCtrlZ) {
             std::size_t run = 0;
             if (ctrlZRunToEnd(&run)) return;
-            if (observer_ && !reported) observer_->ctrlZInside(lineNo_);
+            if (!reported) tellCtrlZ();
             reported = true;
             pos_ += run;
             continue;

@@ -60,7 +60,8 @@ public:
     void close();
     bool isOpen() const;
 
-    // End of file: at the physical end, or before a Ctrl+Z.
+    // End of file: at the physical end, or before a Ctrl+Z. A Ctrl+Z with text
+    // after it is told to the observer, since what follows it is then lost.
     bool eof();
     // Reads a line without its ending; past the end an empty line, no error.
     std::string readLine();
@@ -85,6 +86,7 @@ private:
     int peekAt(std::size_t ahead);  // byte `ahead` places on, or -1
     bool ctrlZRunToEnd(std::size_t* run = nullptr);  // at a Ctrl+Z: nothing else up to the end
     void skipRestOfLine();
+    void tellCtrlZ();  // at a Ctrl+Z with text after it; once per position
     void openFailed(int err, const std::string& path);
 
     int fd_ = -1;
@@ -92,6 +94,8 @@ private:
     bool physicalEnd_ = false;  // the OS reported the end
     std::string buf_;           // bytes read from the OS, not yet consumed from pos_ on
     std::size_t pos_ = 0;
+    std::uint64_t dropped_ = 0;  // bytes erased from the front of buf_
+    std::uint64_t ctrlZTold_ = UINT64_MAX;  // file offset of the last Ctrl+Z told
     int lineNo_ = 1;
     int lastLineNo_ = 0;
     ReadObserver* observer_ = nullptr;

@@ -153,7 +153,17 @@ const FileCase kTopicCases[] = {
      {{11, "строка-разделитель после вопроса 1 не пуста: «Второй вопрос»"}}},
     {"blank_separator", Kind::Topic, TopicWith([](auto& l) { l[10] = "  "; }), {{11, "только пробелы"}}},
     {"lone_cr", Kind::Topic, TopicWith([](auto& l) { l[4] = "Лу\rна.единичное"; }), {{5, "(CR)"}}},
-    {"ctrl_z_inside", Kind::Topic, TopicWith([](auto& l) { l[9] = "пустое\x1Aи ещё"; }), {{10, "Ctrl+Z"}}},
+    {"ctrl_z_inside", Kind::Topic, TopicWith([](auto& l) { l[9] = "пустое\x1Aи ещё"; }),
+     {{10, "Ctrl+Z (код 26) внутри текста: программа перестанет читать строку на нём"}}},
+    {"ctrl_z_before_second_block", Kind::Topic,
+     TopicWith([](auto& l) {
+         for (const char* s : {"\x1AВторой вопрос", "-", "1", "Солнце.единичное", "1", "единичное", ""})
+             l.push_back(s);
+     }),
+     {{12, "программа примет его за конец файла и дальше читать не станет"}}},
+    {"ctrl_z_in_count_line", Kind::Topic, TopicWith([](auto& l) { l[3] = "2\x1A утверждения"; }),
+     {{4, "перестанет читать строку"}}},
+    {"trailing_ctrl_z_is_fine", Kind::Topic, To1251(Lines(TopicLines())) + "\x1A\x1A", {}},
     {"ampersand_in_option", Kind::Topic, TopicWith([](auto& l) { l[9] = "пу&стое"; }),
      {{10, "одиночный «&» в варианте (знак 3)"}}},
     {"double_ampersand_is_fine", Kind::Topic, TopicWith([](auto& l) { l[9] = "пу&&стое"; }), {}},
@@ -198,6 +208,10 @@ const FileCase kGeneralCases[] = {
     {"ampersand_in_question", Kind::General, GeneralWith([](auto& l) { l[6] = "Вопрос & 2?"; }),
      {{7, "в тексте вопроса (знак 8)"}}},
     {"short_bank", Kind::General, GeneralWith([](auto& l) { l.resize(144); }), {{144, "откажется загружать"}}},
+    {"ctrl_z_at_line_start", Kind::General, GeneralWith([](auto& l) { l[144] = "\x1A" + l[144]; }),
+     {{144, "откажется загружать"}, {145, "примет его за конец файла"}}},
+    {"ctrl_z_before_separator", Kind::General, GeneralWith([](auto& l) { l[11] = "\x1A"; }),
+     {{12, "перестанет читать строку"}}},
 };
 INSTANTIATE_TEST_SUITE_P(General, CheckFileTest, ::testing::ValuesIn(kGeneralCases),
                          [](const auto& info) { return std::string(info.param.name); });

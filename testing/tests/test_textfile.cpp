@@ -84,14 +84,58 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextFile, CtrlZAtLineStartEndsFileButMoreCanBeRead) {
     TempDir dir;
     TestFile f;
+    Counts seen;
+    f.setObserver(&seen);
     f.openRead(dir.write("f.txt", "a\r\n\x1A" "b\r\nc\r\n"));
     EXPECT_EQ(f.readLine(), "a");
     EXPECT_TRUE(f.eof());           // where a block would start, the file ends
+    EXPECT_TRUE(f.eof());
+    // Told at once: a loader that stops here never reads on to it.
+    EXPECT_EQ(seen.ctrlZs, std::vector<int>{2});
     EXPECT_EQ(f.readLine(), "");    // consumes the Ctrl+Z and the rest of its line
     EXPECT_FALSE(f.eof());
     EXPECT_EQ(f.readLine(), "c");
     EXPECT_TRUE(f.eof());
+    EXPECT_EQ(seen.ctrlZs, std::vector<int>{2});  // the same Ctrl+Z once
 }
+
+// What the observer hears when a bank's integer line is read and then its
+// lines up to where eof() stops, as the loaders do.
+struct ObservedCase {
+    const char* name;
+    std::string bytes;
+    std::vector<int> loneCRs, ctrlZs;
+};
+void PrintTo(const ObservedCase& c, std::ostream* os) { *os << c.name; }
+
+class Observed : public ::testing::TestWithParam<ObservedCase> {};
+
+TEST_P(Observed, EveryDroppedOrStoppingByteIsToldOnce) {
+    const ObservedCase& c = GetParam();
+    TempDir dir;
+    TestFile f;
+    Counts seen;
+    f.setObserver(&seen);
+    f.openRead(dir.write("f.txt", c.bytes));
+    f.readIntLine();
+    for (int guard = 0; !f.eof() && guard < 10; ++guard) f.readLine();
+    f.eof();
+    EXPECT_EQ(seen.loneCRs, c.loneCRs);
+    EXPECT_EQ(seen.ctrlZs, c.ctrlZs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Observed,
+    ::testing::Values(
+        ObservedCase{"Clean", "7\r\na\r\n", {}, {}},
+        ObservedCase{"CtrlZAtLineStartStopsTheReading", "7\r\na\r\n\x1A" "b\r\n", {}, {3}},
+        ObservedCase{"CtrlZRunAtLineStartThenText", "7\r\n\x1A\x1A\r\n", {}, {2}},
+        ObservedCase{"TrailingCtrlZRunIsTheEnd", "7\r\na\r\n\x1A\x1A", {}, {}},
+        ObservedCase{"CtrlZInNumberLine", "7 \x1A x\r\na\r\n", {}, {1}},
+        ObservedCase{"CtrlZBeforeNumber", "\x1A" "7\r\na\r\n", {}, {1}},
+        ObservedCase{"TwoCtrlZsInOneLineOnce", "7\r\na\x1A" "b\x1A" "c\r\nd\r\n", {}, {2}},
+        ObservedCase{"CtrlZsOnTwoLines", "7\r\na\x1A" "b\r\n\x1A" "c\r\n", {}, {2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, LineNumbersCountEveryLineEnding) {
     TempDir dir;
