@@ -201,9 +201,14 @@ int LineAtOffset(const std::string& bytes, std::size_t offset) {
     return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(offset), '\n'));
 }
 
+bool LooksUtf16(const RawFile& raw) {
+    const std::string& b = raw.bytes;
+    return b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'));
+}
+
 void CheckEncoding(const RawFile& raw, std::vector<Problem>& out) {
     const std::string& b = raw.bytes;
-    if (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'))) {
+    if (LooksUtf16(raw)) {
         out.push_back({1, "файл сохранён в кодировке UTF-16 («Юникод»), а программа читает Windows-1251: "
                           "она увидит в нём мусор; сохраните файл в кодировке Windows-1251 (cp1251)"});
         return;
@@ -349,9 +354,18 @@ void CheckLines(Kind kind, const Recorder& rec, const RawFile& raw, std::vector<
         }
     }
 
-    for (int no : rec.loneCRs)
-        out.push_back({no, "одиночный символ возврата каретки (CR) внутри строки: программа выбросит его и не "
-                           "начнёт новую строку; концы строк должны быть CR LF"});
+    // In UTF-16 a NUL follows every CR: the encoding is the one thing to mend.
+    const bool utf16 = raw.read && LooksUtf16(raw);
+    if (!utf16 && !rec.loneCRs.empty() && raw.read && raw.bytes.find('\n') == std::string::npos) {
+        // Without a single LF every CR is lone, and all of them are on line 1.
+        out.push_back({1, "концы строк в файле — одиночные символы возврата каретки (CR) без LF: программа не "
+                          "увидит в нём ни одного конца строки и прочтёт весь файл как одну строку; сохраните "
+                          "файл с концами строк CR LF"});
+    } else if (!utf16) {
+        for (int no : rec.loneCRs)
+            out.push_back({no, "одиночный символ возврата каретки (CR) внутри строки: программа выбросит его и не "
+                               "начнёт новую строку; концы строк должны быть CR LF"});
+    }
     for (int no : rec.ctrlZs) {
         // Where a block or a question starts, the program takes it for the end
         // and reads no further; inside a line it drops the rest of the line.

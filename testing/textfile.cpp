@@ -198,6 +198,11 @@ void TestFile::tellCtrlZ() {
     if (observer_) observer_->ctrlZInside(lineNo_);
 }
 
+// Just past a CR: told when no LF follows, so it ends no line.
+void TestFile::tellLoneCR() {
+    if (observer_ && peek() != '\n') observer_->loneCR(lineNo_);
+}
+
 bool TestFile::eof() {
     int c = peek();
     if (c != kCtrlZ) return c < 0;
@@ -224,6 +229,7 @@ void TestFile::skipRestOfLine() {
             ++lineNo_;
             return;
         }
+        if (c == '\r') tellLoneCR();
     }
 }
 
@@ -283,6 +289,7 @@ std::int32_t TestFile::readIntLine() {
         if (c > 32) break;
         ++pos_;
         if (c == '\n') ++lineNo_;
+        else if (c == '\r') tellLoneCR();
     }
     lastLineNo_ = lineNo_;
     std::string token;

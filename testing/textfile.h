@@ -87,6 +87,7 @@ private:
     bool ctrlZRunToEnd(std::size_t* run = nullptr);  // at a Ctrl+Z: nothing else up to the end
     void skipRestOfLine();
     void tellCtrlZ();  // at a Ctrl+Z with text after it; once per position
+    void tellLoneCR();  // just past a CR, each CR consumed once
     void openFailed(int err, const std::string& path);
 
     int fd_ = -1;

@@ -152,7 +152,18 @@ const FileCase kTopicCases[] = {
      }),
      {{11, "строка-разделитель после вопроса 1 не пуста: «Второй вопрос»"}}},
     {"blank_separator", Kind::Topic, TopicWith([](auto& l) { l[10] = "  "; }), {{11, "только пробелы"}}},
-    {"lone_cr", Kind::Topic, TopicWith([](auto& l) { l[4] = "Лу\rна.единичное"; }), {{5, "(CR)"}}},
+    {"lone_cr", Kind::Topic, TopicWith([](auto& l) { l[4] = "Лу\rна.единичное"; }), {{5, "(CR) внутри строки"}}},
+    {"lone_cr_in_rest_of_count_line", Kind::Topic, TopicWith([](auto& l) { l[3] = "2 \r x"; }),
+     {{4, "(CR) внутри строки"}}},
+    {"lone_cr_before_count", Kind::Topic, TopicWith([](auto& l) { l[6] = "\r3"; }), {{7, "(CR) внутри строки"}}},
+    {"lone_crs_on_two_lines", Kind::Topic,
+     TopicWith([](auto& l) {
+         l[0] = "1\r";
+         l[1] += "\r\r";
+     }),
+     {{1, "(CR) внутри строки"}, {2, "(CR) внутри строки"}}},
+    {"cr_only_line_ends", Kind::Topic, std::string("1\rQ\r-\r1\rs.a\r1\ra\r\r"),
+     {{1, "откажется загружать"}, {1, "концы строк в файле — одиночные символы возврата каретки (CR) без LF"}}},
     {"ctrl_z_inside", Kind::Topic, TopicWith([](auto& l) { l[9] = "пустое\x1Aи ещё"; }),
      {{10, "Ctrl+Z (код 26) внутри текста: программа перестанет читать строку на нём"}}},
     {"ctrl_z_before_second_block", Kind::Topic,

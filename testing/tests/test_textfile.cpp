@@ -134,7 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
         ObservedCase{"CtrlZInNumberLine", "7 \x1A x\r\na\r\n", {}, {1}},
         ObservedCase{"CtrlZBeforeNumber", "\x1A" "7\r\na\r\n", {}, {1}},
         ObservedCase{"TwoCtrlZsInOneLineOnce", "7\r\na\x1A" "b\x1A" "c\r\nd\r\n", {}, {2}},
-        ObservedCase{"CtrlZsOnTwoLines", "7\r\na\x1A" "b\r\n\x1A" "c\r\n", {}, {2, 3}}),
+        ObservedCase{"CtrlZsOnTwoLines", "7\r\na\x1A" "b\r\n\x1A" "c\r\n", {}, {2, 3}},
+        ObservedCase{"CrBeforeNumber", "\r7\r\na\r\n", {1}, {}},
+        ObservedCase{"CrOnBlankLineBeforeNumber", "\r\n\r\r\n7\r\na", {2}, {}},
+        ObservedCase{"CrInRestOfNumberLine", "7 \r x\r\na\r\n", {1}, {}},
+        ObservedCase{"CrBeforeLfEndsNumberLine", "7 \r\r\na", {1}, {}},
+        ObservedCase{"CrAfterCtrlZInNumberLine", "7\x1A\r x\r\na", {1}, {1}},
+        ObservedCase{"CrInRestOfLineAfterCtrlZ", "7\r\na\x1A\rb\r\nc", {2}, {2}},
+        ObservedCase{"CrOnlyLineEndsEachCrOnce", "1\rQ\r-\r", {1, 1, 1}, {}},
+        ObservedCase{"CrLastByte", "7\r", {1}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, LineNumbersCountEveryLineEnding) {
