@@ -58,9 +58,13 @@ bool parseInt(std::string_view t, std::int32_t& out) {
     return true;
 }
 
+std::string ioErrorText(int number) { return "I/O error " + std::to_string(number); }
+
 }  // namespace
 
 IoError::IoError(int code) : std::runtime_error(messageFor(code)), code_(code) {}
+
+IoError::IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
 
 std::string IoError::messageFor(int code) {
     switch (code) {
@@ -71,11 +75,12 @@ std::string IoError::messageFor(int code) {
     case kReadBeyondEof: return "Read beyond end of file";
     case kDiskFull: return "Disk full";
     case kInvalidNumeric: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    default: return ioErrorText(code);
     }
 }
 
-int IoError::codeForErrno(int err) {
+int IoError::codeForErrno(int err, bool* mapped) {
+    if (mapped) *mapped = true;
     switch (err) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR:
@@ -87,9 +92,18 @@ int IoError::codeForErrno(int err) {
     case EISDIR:
     case EROFS: return kAccessDenied;
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
-    default: return err;
+    case EDQUOT:
+    case EFBIG: return kDiskFull;  // the file may grow no further
+    default:
+        if (mapped) *mapped = false;
+        return err;
     }
+}
+
+IoError IoError::fromErrno(int err) {
+    bool mapped = true;
+    const int code = codeForErrno(err, &mapped);
+    return mapped ? IoError(code) : IoError(code, ioErrorText(code));
 }
 
 TestFile::~TestFile() {
@@ -97,15 +111,16 @@ TestFile::~TestFile() {
 }
 
 void TestFile::openFailed(int err, const std::string& path) {
-    int code = IoError::codeForErrno(err);
     // The OS says "no such file" for a missing folder too.
-    if (code == kFileNotFound && !parentFolderExists(path)) code = kInvalidFilename;
-    throw IoError(code);
+    if (err == ENOENT && !parentFolderExists(path)) throw IoError(kInvalidFilename);
+    throw IoError::fromErrno(err);
 }
 
 void TestFile::openRead(const std::string& path) {
     close();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a FIFO blocks, and a signal may cut it short
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) openFailed(errno, path);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -126,7 +141,9 @@ void TestFile::openRead(const std::string& path) {
 
 void TestFile::openAppend(const std::string& path) {
     close();
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // no O_CREAT: it must exist
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // no O_CREAT: it must exist
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) openFailed(errno, path);
     fd_ = fd;
     reading_ = false;
@@ -145,7 +162,9 @@ void TestFile::close() {
     fd_ = -1;
     buf_.clear();
     pos_ = 0;
-    // A network file system may report a failed write only here.
+    // A network file system may report a failed write only here. After EINTR
+    // Linux has released the descriptor already: closing again could close
+    // another file's.
     if (::close(fd) != 0 && errno != EINTR) throw IoError::fromErrno(errno);
 }
 

@@ -14,13 +14,18 @@ namespace tutor {
 class IoError : public std::runtime_error {
 public:
     explicit IoError(int code);
+    IoError(int code, const std::string& message);
     int code() const { return code_; }
 
     // 2 "File not found", 3 "Invalid filename", ..., "I/O error %d" otherwise.
     static std::string messageFor(int code);
-    // The one place where operating-system errors become runtime codes.
-    static int codeForErrno(int err);
-    static IoError fromErrno(int err) { return IoError(codeForErrno(err)); }
+    // The one place where operating-system errors become runtime codes. An
+    // error the runtime has no code for keeps the system's number, and
+    // *mapped (when given) is set false.
+    static int codeForErrno(int err, bool* mapped = nullptr);
+    // An unmapped error reads "I/O error <errno>", also where its number is
+    // one of the runtime's own codes (EIO is 5, and 5 is "File access denied").
+    static IoError fromErrno(int err);
 
 private:
     int code_;

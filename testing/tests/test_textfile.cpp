@@ -2,13 +2,19 @@
 // operating system's errors as runtime codes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "temp_dir.h"
@@ -327,7 +333,13 @@ TEST(TextFileErrors, CodesAndMessages) {
         {EACCES, 5, "File access denied"},   {EPERM, 5, "File access denied"},
         {EISDIR, 5, "File access denied"},   {EROFS, 5, "File access denied"},
         {ENOSPC, 101, "Disk full"},          {EDQUOT, 101, "Disk full"},
+        {EFBIG, 101, "Disk full"},
         {EBUSY, EBUSY, nullptr},             {ETXTBSY, ETXTBSY, nullptr},
+        // Unmapped errors whose numbers are also runtime codes keep the
+        // system's number in the message.
+        {EIO, EIO, nullptr},                 {ESRCH, ESRCH, nullptr},
+        {EINTR, EINTR, nullptr},             {ENETDOWN, ENETDOWN, nullptr},
+        {ENETUNREACH, ENETUNREACH, nullptr}, {EISCONN, EISCONN, nullptr},
     };
     for (const auto& c : cases) {
         IoError e = IoError::fromErrno(c.err);
@@ -338,6 +350,47 @@ TEST(TextFileErrors, CodesAndMessages) {
     EXPECT_STREQ(IoError(100).what(), "Read beyond end of file");
     EXPECT_STREQ(IoError(106).what(), "Invalid numeric input");
     EXPECT_STREQ(IoError(32).what(), "I/O error 32");
+}
+
+TEST(TextFileErrors, OpenCutShortBySignalIsRetried) {
+    // Opening a FIFO blocks until a writer comes; a signal without SA_RESTART
+    // makes the blocked open() fail with EINTR.
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct sigaction quiet {}, old {};
+    quiet.sa_handler = [](int) {};
+    sigemptyset(&quiet.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &quiet, &old), 0);
+
+    const pthread_t reader = ::pthread_self();
+    std::atomic<bool> readerDone{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ::pthread_kill(reader, SIGUSR1);
+        }
+        // Non-blocking, so that a reader that gave up leaves no writer hanging.
+        int fd = -1;
+        while (!readerDone && (fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, "x\n", 2), 2);
+            ::close(fd);
+        }
+    });
+    std::string got;
+    try {
+        TestFile f;
+        f.openRead(fifo);
+        got = f.readLine();
+    } catch (const IoError& e) {
+        got = e.what();
+    }
+    readerDone = true;
+    writer.join();
+    ::sigaction(SIGUSR1, &old, nullptr);
+    EXPECT_EQ(got, "x");
 }
 
 // ---- appending -------------------------------------------------------------------
