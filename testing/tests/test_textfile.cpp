@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "open_files.h"
 #include "temp_dir.h"
 #include "textfile.h"
 
@@ -415,10 +416,18 @@ TEST(TextFile, AppendKeepsWhatIsThereAndEndsLinesWithCrLf) {
 
 TEST(TextFile, ReopeningClosesTheFirstFile) {
     TempDir dir;
+    const std::string a = dir.write("a.txt", "a"), b = dir.write("b.txt", "b");
+    const int before = tutor::testutil::openDescriptors();
     TestFile f;
-    f.openRead(dir.write("a.txt", "a"));
-    f.openRead(dir.write("b.txt", "b"));
+    f.openRead(a);
+    EXPECT_EQ(tutor::testutil::openDescriptors(), before + 1);
+    f.openRead(b);
+    EXPECT_EQ(tutor::testutil::openDescriptors(), before + 1);
     EXPECT_EQ(f.readLine(), "b");
+    f.openAppend(a);
+    EXPECT_EQ(tutor::testutil::openDescriptors(), before + 1);
+    f.close();
+    EXPECT_EQ(tutor::testutil::openDescriptors(), before);
 }
 
 }  // namespace
