@@ -206,14 +206,11 @@ void AppkitTest::guardedShowsTheErrorBox()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     BoxCloser closer;
-    bool ranOn = false;
     appkit::guarded([&] {
         if (kind == 0)
             throw std::runtime_error(message.toStdString());
         throw 42;
-        ranOn = true;
     });
-    QVERIFY(!ranOn);
     QCOMPARE(closer.seen.size(), 1);
     QCOMPARE(closer.seen[0].title, QStringLiteral("Тестовая программа"));
     QCOMPARE(closer.seen[0].text, shown);
