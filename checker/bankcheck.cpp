@@ -240,13 +240,16 @@ std::string AsShown(const std::string& message) {
     return message + ".";
 }
 
-void CheckFailure(const FileReport& r, const Recorder& rec, const RawFile& raw, std::vector<Problem>& out) {
+// refusedBlock: the question a refusal names, 0 for the file as a whole.
+void CheckFailure(const FileReport& r, int refusedBlock, const Recorder& rec, const RawFile& raw,
+                  std::vector<Problem>& out) {
     if (!r.failed) return;
     int last = rec.lines.empty() ? 0 : rec.lines.back().no;
     if (raw.read) last = std::min(last, raw.lines);  // lines read past the end are not in the file
     if (!r.errorCode) {
+        // Only a refused question is at the line last read; a file-wide fault is not.
         out.push_back({last, "программа откажется загружать файл и покажет: «" + SanitizeUtf8(r.errorMessage) + "»" +
-                                 (last > 0 ? " — исправьте это место" : "")});
+                                 (last > 0 && refusedBlock > 0 ? " — исправьте это место" : "")});
         return;
     }
     const std::string shown = "«" + AsShown(r.errorMessage) + "»";
@@ -529,6 +532,7 @@ FileReport CheckFile(const std::string& path, Kind kind) {
     r.file = path;
     r.kind = kind;
     Recorder rec;
+    int refusedBlock = 0;
     try {
         if (kind == Kind::General) tutor::ReadGeneralBank(path, r.general, &rec);
         else tutor::ReadTopicBank(path, r.topic, &rec);
@@ -540,13 +544,14 @@ FileReport CheckFile(const std::string& path, Kind kind) {
     } catch (const tutor::BankError& e) {
         r.failed = true;
         r.errorMessage = e.what();
+        refusedBlock = e.block();
     }
 
     const bool opened = !(r.failed && r.errorCode && rec.lines.empty());
     RawFile raw;
     if (opened) raw = ReadRaw(path);
     std::vector<Problem> problems;
-    CheckFailure(r, rec, raw, problems);
+    CheckFailure(r, refusedBlock, rec, raw, problems);
     if (raw.read) CheckEncoding(raw, problems);
     CheckLines(kind, rec, raw, problems);
     if (r.loaded) {

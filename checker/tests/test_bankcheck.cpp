@@ -247,6 +247,32 @@ TEST(CheckFile, TextLineNamesFileAndLine) {
                      "пустым ответом; поставьте точку перед ответом\n");
 }
 
+// A refused question is where the reading stopped; a file-wide refusal is not.
+TEST(CheckFile, RefusalPointsAtAPlaceOnlyForAQuestion) {
+    const struct {
+        const char* name;
+        Kind kind;
+        std::string bytes;
+        bool pointsAtPlace;
+    } cases[] = {
+        {"short general bank", Kind::General, GeneralWith([](auto& l) { l.resize(144); }), false},
+        {"head of zero", Kind::Topic, TopicWith([](auto& l) { l[0] = "0"; }), false},
+        {"nothing after the head", Kind::Topic, To1251(Lines({"1"})), false},
+        {"statement count out of range", Kind::Topic, TopicWith([](auto& l) { l[3] = "11"; }), true},
+        {"file ends inside a question", Kind::Topic, TopicWith([](auto& l) { l.resize(5); }), true},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const auto r = bankcheck::CheckFile(dir.write("bank.txt", c.bytes), c.kind);
+        ASSERT_FALSE(r.problems.empty()) << c.name;
+        const std::string& m = r.problems.front().message;
+        ASSERT_EQ(m.rfind("программа откажется загружать файл", 0), 0u) << c.name << ": " << m;
+        const std::string tail = " — исправьте это место";
+        const bool hasTail = m.size() > tail.size() && m.compare(m.size() - tail.size(), tail.size(), tail) == 0;
+        EXPECT_EQ(hasTail, c.pointsAtPlace) << c.name << ": " << m;
+    }
+}
+
 struct DiffCase {
     const char* name;
     std::string answer, option;  // UTF-8
