@@ -81,6 +81,14 @@ void TForm5::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+QString TForm5::boxText() const
+{
+    // The raw text, as toPlainText() would turn a no-break space into a space.
+    QString raw = Memo1->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    return raw;
+}
+
 void TForm5::FormShow()
 {
     if (!tutor::theoryFileExists(kTheoryFile))
@@ -93,7 +101,8 @@ void TForm5::FormShow()
         joined += lines[i];
     }
     const QString text = appkit::fromCp1251(joined);
-    if (!Memo1->document()->isModified() && text == shownText_)
+    // An edited box may have been edited back to the same text.
+    if (Memo1->document()->isModified() ? text == boxText() : text == shownText_)
         return;
     shownText_ = text;
     // setPlainText also clears the modified flag, puts the caret at the

@@ -36,6 +36,9 @@ public:
     void FormShow();
 
 private:
+    // Memo1's text with line breaks as in the loaded text.
+    QString boxText() const;
+
     // What was last put into Memo1; with the document's modified flag it
     // tells whether the box still holds it, without reading the box back.
     QString shownText_;

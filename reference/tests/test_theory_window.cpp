@@ -227,15 +227,31 @@ private slots:
         QCOMPARE(form_->Memo1->textCursor().position(), 0);
     }
 
+    void unchangedFileKeepsScrollAndCaret_data()
+    {
+        QTest::addColumn<QByteArray>("word");
+        QTest::addColumn<bool>("typeAndDelete");
+        QTest::newRow("no edit") << QByteArray("line ") << false;
+        QTest::newRow("typed and deleted") << QByteArray("line ") << true;
+        // Windows-1251 0xA0: read back through toPlainText() it would be a space.
+        QTest::newRow("typed and deleted, no-break space") << QByteArray("line\xA0") << true;
+    }
     void unchangedFileKeepsScrollAndCaret()
     {
-        writeFile(manyLines(400, "line "));
+        QFETCH(QByteArray, word);
+        QFETCH(bool, typeAndDelete);
+        writeFile(manyLines(400, word));
         form_->show();
         QScrollBar* bar = form_->Memo1->verticalScrollBar();
         QVERIFY(bar->maximum() > 100);
         QTextCursor cursor = form_->Memo1->textCursor();
         cursor.setPosition(1234);
         form_->Memo1->setTextCursor(cursor);
+        if (typeAndDelete) {
+            QTest::keyClick(form_->Memo1, Qt::Key_X);
+            QTest::keyClick(form_->Memo1, Qt::Key_Backspace);
+            QVERIFY(form_->Memo1->document()->isModified());
+        }
         bar->setValue(100);
         form_->close();
         form_->show();
