@@ -225,7 +225,7 @@ void TestFile::tellLoneCR() {
 bool TestFile::eof() {
     int c = peek();
     if (c != kCtrlZ) return c < 0;
-    if (!ctrlZRunToEnd()) tellCtrlZ();
+    if (observer_ && !ctrlZRunToEnd()) tellCtrlZ();  // the program itself need not look ahead
     return true;
 }
 
