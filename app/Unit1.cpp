@@ -14,7 +14,6 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QWindow>
 
 #include <stdexcept>
 #include <utility>
@@ -225,29 +224,6 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     appkit::guarded([this] { FormClose(); });
     event->accept();
-}
-
-void TForm1::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        fixRestoredSize();
-}
-
-void TForm1::fixRestoredSize()
-{
-    // Not resizable by dragging, but still maximisable: the size is pinned
-    // only while the window is restored.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
-        const bool pinned = minimumSize() == maximumSize();
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        // The platform applied the state while the size was still pinned.
-        if (pinned && windowHandle())
-            windowHandle()->setWindowStates(windowState() & ~Qt::WindowActive);
-    } else {
-        setFixedSize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
-    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

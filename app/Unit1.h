@@ -83,7 +83,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -91,7 +90,6 @@ private:
     appkit::AutoLabel* label(tutor::LabelId id) const;
     appkit::TickTimer* timer(tutor::TimerId id) const;
     void fitClientArea();
-    void fixRestoredSize();
 
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;

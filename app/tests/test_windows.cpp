@@ -380,8 +380,14 @@ void WindowsTest::mainWindowRestoredAndMaximised()
 
     Form1->showNormal();
     QVERIFY(QTest::qWaitFor([] { return Form1->scrollArea()->size() == QSize(1024, 692); }, 2000));
-    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());  // no resizing by dragging
     QCOMPARE(Form1->Image1->geometry(), QRect(0, 0, 1024, 692));
+
+    // Resizable by dragging: a pinned size would keep X11 window managers
+    // from maximising it again.
+    Form1->resize(1100, 760);
+    QCoreApplication::processEvents();
+    QCOMPARE(Form1->size(), QSize(1100, 760));
+    QCOMPARE(Form1->Image1->geometry(), Form1->scrollArea()->viewport()->rect());
 
     Form1->showMaximized();
     QVERIFY(QTest::qWaitFor([&] { return Form1->frameGeometry().size() == screen.size(); }, 2000));
