@@ -154,7 +154,8 @@ TForm1::TForm1(QWidget* parent)
         child->installEventFilter(this);
 
     // The client area below the menu is what is laid out at 1024 x 692.
-    resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    restoredSize_ = QSize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    resize(restoredSize_);
     move(kRestoredLeft, kRestoredTop);
     setWindowState(Qt::WindowMaximized);
 }
@@ -224,6 +225,12 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     appkit::guarded([this] { FormClose(); });
     event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    appkit::placeWhenRestored(this, event, {kRestoredLeft, kRestoredTop}, restoredSize_);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -83,6 +83,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -95,6 +96,7 @@ private:
     QWidget* client_ = nullptr;
     bool fitting_ = false;
     bool refit_ = false;
+    QSize restoredSize_;
     QRadioButton* OptionButtons[tutor::kMaxOptionButtons + 1] = {};  // 1-based
     tutor::TestRuns runs_;
 };

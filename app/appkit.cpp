@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QWindowStateChangeEvent>
 
 #include <climits>
 #include <stdexcept>
@@ -312,6 +313,32 @@ int TickTimer::interval() const
 int TickTimer::remainingTime() const
 {
     return timer_.remainingTime();
+}
+
+// ------------------------------------------------------------ Window state
+
+namespace {
+
+bool restored(const QWidget* window)
+{
+    return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+}  // namespace
+
+void placeWhenRestored(QWidget* window, const QEvent* event, const QPoint& position, const QSize& size)
+{
+    if (event->type() != QEvent::WindowStateChange || !restored(window)
+        || !(static_cast<const QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized))
+        return;
+    // After the rest of the restore's events: the outer position is measured
+    // with the restored frame, which differs from the maximised one.
+    QTimer::singleShot(0, window, [window, position, size] {
+        if (!restored(window))
+            return;
+        window->move(position);
+        window->resize(size);
+    });
 }
 
 // ------------------------------------------------------------- Accelerators

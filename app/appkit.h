@@ -111,6 +111,12 @@ private:
     int tag_ = 0;
 };
 
+// Call from changeEvent: when the window leaves the maximised state, puts it
+// at its restored place (outer position, client size), once per restore. A
+// window shown maximised is mapped without that place, so X11 window
+// managers restore it where they like and at the maximised size.
+void placeWhenRestored(QWidget* window, const QEvent* event, const QPoint& position, const QSize& size);
+
 // Gives every item of the menu bar and its submenus an accelerator letter
 // unique among its siblings (the caption's text is otherwise unchanged).
 void assignAccelerators(QMenuBar* bar);

@@ -14,6 +14,8 @@ TForm5* Form5 = nullptr;
 namespace {
 
 const char kTheoryFile[] = "ЛОГИКА_общая теория.txt";
+constexpr QPoint kRestoredPos(345, 164);
+constexpr QSize kRestoredSize(827, 642);
 
 }  // namespace
 
@@ -31,8 +33,8 @@ TForm5::TForm5(QWidget* parent)
     setPalette(pal);
     // The frame is unknown before the window manager maps the window, so
     // the restored size is given to the client area.
-    move(345, 164);
-    resize(827, 642);
+    move(kRestoredPos);
+    resize(kRestoredSize);
 
     const QFont heading = appkit::pixelFont(QStringLiteral("Times New Roman"), 19, true);
     const QFont entry = appkit::pixelFont(QStringLiteral("Times New Roman"), 16, true);
@@ -70,6 +72,12 @@ TForm5::TForm5(QWidget* parent)
     setFocusProxy(Memo1);
 
     setWindowState(Qt::WindowMaximized);
+}
+
+void TForm5::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    appkit::placeWhenRestored(this, event, kRestoredPos, kRestoredSize);
 }
 
 void TForm5::setVisible(bool visible)

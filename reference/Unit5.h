@@ -35,6 +35,9 @@ public:
 
     void FormShow();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     // Memo1's text with line breaks as in the loaded text.
     QString boxText() const;

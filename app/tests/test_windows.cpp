@@ -68,6 +68,29 @@ QByteArray bytes(const std::string& s)
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
+// Stands for an X11 window manager that restores a window mapped maximised
+// where it likes and at the maximised size, before the window hears of it.
+class ForgetfulWindowManager : public QObject {
+public:
+    explicit ForgetfulWindowManager(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    int restores = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange
+            && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)
+            && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+            ++restores;
+            window_->setGeometry(window_->screen()->availableGeometry());
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 int visibleControls(QWidget* client)
 {
     int n = 0;
@@ -374,24 +397,29 @@ void WindowsTest::mainWindowRestoredAndMaximised()
     QVERIFY(QTest::qWaitFor([&] { return Form1->frameGeometry().size() == screen.size(); }, 2000));
     QCOMPARE(Form1->Image1->geometry(), Form1->scrollArea()->viewport()->rect());
 
-    // Where the window manager puts it back when restored.
-    QCOMPARE(Form1->normalGeometry().topLeft(), QPoint(316, 182));
-    QCOMPARE(Form1->normalGeometry().height() - Form1->MainMenu1->height(), 692);
+    ForgetfulWindowManager wm(Form1);
+    for (int restore = 1; restore <= 2; ++restore) {
+        Form1->showNormal();
+        QVERIFY(QTest::qWaitFor([] {
+            return Form1->pos() == QPoint(316, 182) && Form1->scrollArea()->size() == QSize(1024, 692);
+        }, 2000));
+        QCOMPARE(wm.restores, restore);
+        QCOMPARE(Form1->Image1->geometry(), QRect(0, 0, 1024, 692));
 
-    Form1->showNormal();
-    QVERIFY(QTest::qWaitFor([] { return Form1->scrollArea()->size() == QSize(1024, 692); }, 2000));
-    QCOMPARE(Form1->Image1->geometry(), QRect(0, 0, 1024, 692));
+        // Resizable and movable by dragging, and left there: a pinned size
+        // would keep X11 window managers from maximising it again.
+        Form1->move(40, 30);
+        Form1->resize(1100, 760);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(Form1->pos(), QPoint(40, 30));
+        QCOMPARE(Form1->size(), QSize(1100, 760));
+        QCOMPARE(Form1->Image1->geometry(), Form1->scrollArea()->viewport()->rect());
 
-    // Resizable by dragging: a pinned size would keep X11 window managers
-    // from maximising it again.
-    Form1->resize(1100, 760);
-    QCoreApplication::processEvents();
-    QCOMPARE(Form1->size(), QSize(1100, 760));
-    QCOMPARE(Form1->Image1->geometry(), Form1->scrollArea()->viewport()->rect());
-
-    Form1->showMaximized();
-    QVERIFY(QTest::qWaitFor([&] { return Form1->frameGeometry().size() == screen.size(); }, 2000));
-    QCOMPARE(Form1->Image1->geometry(), Form1->scrollArea()->viewport()->rect());
+        Form1->showMaximized();
+        QVERIFY(QTest::qWaitFor([&] { return Form1->frameGeometry().size() == screen.size(); }, 2000));
+        QCOMPARE(Form1->Image1->geometry(), Form1->scrollArea()->viewport()->rect());
+    }
 }
 
 void WindowsTest::optionButtonStyle()

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,29 @@ private:
 
     QPointer<QWidget> form_;
     QTimer timer_;
+};
+
+// Stands for an X11 window manager that restores a window mapped maximised
+// where it likes and at the maximised size, before the window hears of it.
+class ForgetfulWindowManager : public QObject {
+public:
+    explicit ForgetfulWindowManager(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    int restores = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange
+            && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)
+            && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+            ++restores;
+            window_->setGeometry(window_->screen()->availableGeometry());
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
 };
 
 void writeFile(const QByteArray& bytes)
@@ -187,6 +211,30 @@ private slots:
         for (QWidget* w : form_->findChildren<QWidget*>()) {
             if (w != memo && !memo->isAncestorOf(w))
                 QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    void restoredFromMaximisedTakesItsPlace()
+    {
+        form_->show();
+        const QSize screen = form_->screen()->availableGeometry().size();
+        QVERIFY(QTest::qWaitFor([&] { return form_->frameGeometry().size() == screen; }, 2000));
+        ForgetfulWindowManager wm(form_);
+        for (int restore = 1; restore <= 2; ++restore) {
+            form_->showNormal();
+            QVERIFY(QTest::qWaitFor([&] {
+                return form_->pos() == QPoint(345, 164) && form_->size() == QSize(827, 642);
+            }, 2000));
+            QCOMPARE(wm.restores, restore);
+            // Dragged by the student, and left there.
+            form_->move(20, 10);
+            form_->resize(700, 500);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(form_->pos(), QPoint(20, 10));
+            QCOMPARE(form_->size(), QSize(700, 500));
+            form_->showMaximized();
+            QVERIFY(QTest::qWaitFor([&] { return form_->frameGeometry().size() == screen; }, 2000));
         }
     }
 
