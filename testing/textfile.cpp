@@ -128,15 +128,7 @@ void TestFile::openRead(const std::string& path) {
         ::close(fd);
         throw IoError::fromErrno(err);
     }
-    fd_ = fd;
-    reading_ = true;
-    physicalEnd_ = false;
-    buf_.clear();
-    pos_ = 0;
-    dropped_ = 0;
-    ctrlZTold_ = UINT64_MAX;
-    lineNo_ = 1;
-    lastLineNo_ = 0;
+    opened(fd, true);
 }
 
 void TestFile::openAppend(const std::string& path) {
@@ -145,9 +137,13 @@ void TestFile::openAppend(const std::string& path) {
     do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // no O_CREAT: it must exist
     while (fd < 0 && errno == EINTR);
     if (fd < 0) openFailed(errno, path);
+    opened(fd, false);
+}
+
+void TestFile::opened(int fd, bool reading) {
     fd_ = fd;
-    reading_ = false;
-    physicalEnd_ = true;
+    reading_ = reading;
+    physicalEnd_ = !reading;  // nothing to read from a file opened for appending
     buf_.clear();
     pos_ = 0;
     dropped_ = 0;

@@ -94,6 +94,7 @@ private:
     void tellCtrlZ();  // at a Ctrl+Z with text after it; once per position
     void tellLoneCR();  // just past a CR, each CR consumed once
     void openFailed(int err, const std::string& path);
+    void opened(int fd, bool reading);
 
     int fd_ = -1;
     bool reading_ = false;

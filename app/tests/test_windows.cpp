@@ -20,6 +20,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "appkit.h"
+#include "window_manager.h"
 #include "boxes.h"
 #include "forms.h"
 
@@ -67,29 +68,6 @@ QByteArray bytes(const std::string& s)
 {
     return QByteArray(s.data(), qsizetype(s.size()));
 }
-
-// Stands for an X11 window manager that restores a window mapped maximised
-// where it likes and at the maximised size, before the window hears of it.
-class ForgetfulWindowManager : public QObject {
-public:
-    explicit ForgetfulWindowManager(QWidget* window) : window_(window) { window->installEventFilter(this); }
-    int restores = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowStateChange
-            && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)
-            && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-            ++restores;
-            window_->setGeometry(window_->screen()->availableGeometry());
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
 
 int visibleControls(QWidget* client)
 {
