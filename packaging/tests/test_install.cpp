@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +144,45 @@ private slots:
         // Not even a pedantic hint: both tools print nothing else on a clean file.
         const QString verdict = check.output.trimmed();
         QVERIFY2(verdict.isEmpty() || verdict == QStringLiteral("✔ Validation was successful."), qPrintable(verdict));
+    }
+
+    // The menu starts what the entry names: the launcher on PATH, with an installed icon.
+    void desktopEntryNamesInstalledFiles()
+    {
+        QFile entry(installed(QStringLiteral("share/applications/%1.desktop").arg(layout::kAppId)));
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        QMap<QString, QString> keys;
+        for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                keys.insert(line.left(eq), line.mid(eq + 1));
+        }
+        QCOMPARE(keys.value(QStringLiteral("Exec")), QStringLiteral("logic-tutor"));
+        QCOMPARE(keys.value(QStringLiteral("TryExec")), QStringLiteral("logic-tutor"));
+        QVERIFY(QFileInfo(installed(QStringLiteral("bin/logic-tutor"))).isExecutable());
+        QCOMPARE(keys.value(QStringLiteral("Icon")), layout::kAppId);
+        QCOMPARE(keys.value(QStringLiteral("Name")), QStringLiteral("Тестовая программа"));
+        QVERIFY(!keys.value(QStringLiteral("Name[en]")).isEmpty());
+    }
+
+    void argumentsAreRefused_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("help") << QStringLiteral("--help") << 0;
+        QTest::newRow("unknown") << QStringLiteral("--bogus") << 2;
+        QTest::newRow("file") << QStringLiteral("Тесты") << 2;
+    }
+    void argumentsAreRefused()
+    {
+        QFETCH(QString, argument);
+        QFETCH(int, exitCode);
+        QTemporaryDir home;
+        const layout::Run start = layout::run(installed(QStringLiteral("bin/logic-tutor")), {argument},
+                                              freshUser(home.path()), 30000);
+        QCOMPARE(start.exitCode, exitCode);
+        QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")), qPrintable(start.output));
+        QVERIFY2(QDir(home.path()).isEmpty(), "the launcher went on to seed the folder");
     }
 
     void firstStartSeedsTheUserFolder()
