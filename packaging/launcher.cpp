@@ -30,10 +30,9 @@ int fail(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, const Q
 {
     std::fprintf(stderr, "logic-tutor: %s\n", text.toLocal8Bit().constData());
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    // Offscreen, a box would wait for a click nobody can give.
     const bool headless = platform.startsWith("offscreen") || platform.startsWith("minimal");
-    const bool display = qEnvironmentVariableIsSet("DISPLAY") && !qgetenv("DISPLAY").isEmpty();
-    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qgetenv("WAYLAND_DISPLAY").isEmpty();
-    if (!headless && (display || wayland)) {
+    if (!headless && (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
         app.reset();
         QApplication gui(argc, argv);
         QMessageBox::critical(nullptr, kTitle, text);
