@@ -44,16 +44,18 @@ class InstallTest : public QObject {
 
     // Starts the installed launcher from a folder of its own and waits until
     // its process has become the program; returns the program's working folder.
-    QString startProgram(QProcess& process, const QProcessEnvironment& env, const QString& from)
+    QString startProgram(QProcess& process, const QProcessEnvironment& env, const QString& from,
+                         const QString& prefix = {})
     {
+        const QString usr = prefix.isEmpty() ? prefix_ : prefix;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(from);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(installed(QStringLiteral("bin/logic-tutor")), {});
+        process.start(usr + QStringLiteral("/bin/logic-tutor"), {});
         if (!process.waitForStarted())
             return {};
         const QString exe = QStringLiteral("/proc/%1/exe").arg(process.processId());
-        const QString program = QFileInfo(installed(layout::kProgram)).canonicalFilePath();
+        const QString program = QFileInfo(usr + QLatin1Char('/') + layout::kProgram).canonicalFilePath();
         const bool became = QTest::qWaitFor(
             [&] {
                 return process.state() != QProcess::Running || QFileInfo(exe).symLinkTarget() == program;
@@ -255,6 +257,25 @@ private slots:
         stop(process);
         QCOMPARE(cwd, QFileInfo(lab.path()).canonicalFilePath());
         QVERIFY2(QDir(home.path()).isEmpty(), "the user's own folder was seeded as well");
+    }
+
+    // Installed under another prefix, without DESTDIR, it still finds its parts.
+    void anyPrefixWorks()
+    {
+        QTemporaryDir other, home, elsewhere;
+        const QString prefix = other.path() + QStringLiteral("/opt/logic tutor");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DESTDIR"));
+        const layout::Run install = layout::run(QStringLiteral(TUTOR_CMAKE_COMMAND),
+            {QStringLiteral("--install"), QStringLiteral(TUTOR_BINARY_DIR), QStringLiteral("--prefix"), prefix}, env);
+        QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+
+        QProcess process;
+        const QString cwd = startProgram(process, freshUser(home.path()), elsewhere.path(), prefix);
+        stop(process);
+        const QString folder = home.path() + QStringLiteral("/.local/share/logic-tutor");
+        QCOMPARE(cwd, QFileInfo(folder).canonicalFilePath());
+        QCOMPARE(layout::filesUnder(folder), layout::filesUnder(data_));
     }
 
     void unusableLabFolderIsRefused_data()
