@@ -9,7 +9,7 @@ int main(int argc, char** argv)
     appkit::Application app(argc, argv);
     // No display name: on X11 Qt would append it to every window caption.
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("logic-tutor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.logictutor.logictutor"));
     appkit::installFontSubstitutes();
     // Fail at once on a Qt without Windows-1251, not at the first results record.
     appkit::toCp1251(appkit::applicationTitle());

@@ -1,6 +1,8 @@
 // Draws the program's three pictures into a folder (default: the current one):
 // icon.png, background.jpg and diagram.png. Run by hand when a picture changes,
 // e.g. `QT_QPA_PLATFORM=offscreen draw_pictures resources`, and commit the output.
+// `draw_pictures --icons FOLDER` draws only the icon, as icon-<size>.png at the
+// sizes a desktop menu asks for; the build runs it for the install tree.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -38,12 +40,14 @@ QPainterPath circle(QPointF centre, qreal radius)
     return path;
 }
 
-QImage drawIcon()
+// Drawn on a 48-unit grid and scaled, so every size is the same picture.
+QImage drawIcon(int size = 48)
 {
-    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 48.0, size / 48.0);
 
     QLinearGradient face(0, 0, 0, 48);
     face.setColorAt(0, QColor(40, 70, 140));
@@ -246,8 +250,19 @@ QImage drawDiagram()
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     QTextStream err(stderr);
+    if (argc == 3 && QByteArray(argv[1]) == "--icons") {
+        const QDir out(QString::fromLocal8Bit(argv[2]));
+        for (const int size : {16, 32, 48, 64, 128, 256}) {
+            const QString path = out.filePath(QStringLiteral("icon-%1.png").arg(size));
+            if (!drawIcon(size).save(path, "PNG")) {
+                err << "cannot write " << path << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
     struct Job {
         const char* name;
@@ -256,7 +271,7 @@ int main(int argc, char** argv)
         int quality;
     };
     const Job jobs[] = {
-        {"icon.png", drawIcon, "PNG", -1},
+        {"icon.png", [] { return drawIcon(); }, "PNG", -1},
         {"background.jpg", drawBackground, "JPEG", 90},
         {"diagram.png", drawDiagram, "PNG", -1},
     };

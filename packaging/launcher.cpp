@@ -1,0 +1,150 @@
+// logic-tutor: picks the program's working folder, fills in the shipped
+// content it lacks, and then becomes the program, which finds everything by
+// fixed paths relative to the folder it runs in.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char kDirVariable[] = "LOGIC_TUTOR_DIR";
+const QString kTitle = QStringLiteral("Тестовая программа");
+
+// Said on stderr always, and in a box when someone can see one: a menu
+// start has no terminal.
+int fail(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, const QString& text)
+{
+    std::fprintf(stderr, "logic-tutor: %s\n", text.toLocal8Bit().constData());
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    // Offscreen, a box would wait for a click nobody can give.
+    const bool headless = platform.startsWith("offscreen") || platform.startsWith("minimal");
+    if (!headless && (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
+        app.reset();
+        QApplication gui(argc, argv);
+        QMessageBox::critical(nullptr, kTitle, text);
+    }
+    return 1;
+}
+
+// Every shipped file, as a path relative to the shipped folder.
+QStringList shippedFiles(const QString& shipped)
+{
+    QStringList files;
+    const QDir root(shipped);
+    QDirIterator it(shipped, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << root.relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList missingFiles(const QString& folder, const QStringList& files)
+{
+    QStringList missing;
+    for (const QString& file : files) {
+        if (!QFileInfo(QDir(folder).filePath(file)).isFile())
+            missing << file;
+    }
+    return missing;
+}
+
+// Copies what the folder lacks; a file that is there, edited or not, stays.
+QString seed(const QString& shipped, const QString& folder, const QStringList& files)
+{
+    const QDir out(folder);
+    for (const QString& file : files) {
+        const QString target = out.filePath(file);
+        if (QFileInfo::exists(target))
+            continue;
+        const QString source = QDir(shipped).filePath(file);
+        if (!QDir().mkpath(QFileInfo(target).path()))
+            return QStringLiteral("Не удалось создать папку «%1».").arg(QFileInfo(target).path());
+        QFile copy(source);
+        // QFile::copy writes a temporary file and renames it without replacing,
+        // so a second launcher starting at the same moment cannot clobber it.
+        if (!copy.copy(target) && !QFileInfo::exists(target))
+            return QStringLiteral("Не удалось скопировать «%1» в «%2»: %3.")
+                .arg(source, target, copy.errorString());
+        // The results log is appended to; a read-only install must not make it read-only.
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (!args.isEmpty()) {
+        const bool help = args == QStringList{QStringLiteral("--help")};
+        std::fprintf(help ? stdout : stderr,
+                     "Использование: logic-tutor\n"
+                     "Запускает учебное пособие по логике в папке с теорией, банками вопросов\n"
+                     "и списком тестированных: %s, если переменная задана, иначе\n"
+                     "%s/logic-tutor (создаётся при первом запуске).\n",
+                     kDirVariable,
+                     QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                         .toLocal8Bit().constData());
+        return help ? 0 : 2;
+    }
+
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString shipped = QDir::cleanPath(bin.filePath(QStringLiteral(TUTOR_DATA_FROM_BIN)));
+    const QString program = QDir::cleanPath(bin.filePath(QStringLiteral(TUTOR_PROGRAM_FROM_BIN)));
+    const QStringList files = shippedFiles(shipped);
+    if (files.isEmpty())
+        return fail(app, argc, argv,
+                    QStringLiteral("Не найдены файлы программы в «%1»: переустановите её.").arg(shipped));
+
+    QString folder;
+    const QString chosen = qEnvironmentVariable(kDirVariable);
+    if (!chosen.isEmpty()) {
+        // A lab's shared folder: used as it is, never filled in behind the teacher's back.
+        folder = QFileInfo(chosen).absoluteFilePath();
+        if (!QFileInfo(folder).isDir())
+            return fail(app, argc, argv,
+                        QStringLiteral("Папка «%1», заданная переменной %2, не найдена.")
+                            .arg(folder, QLatin1String(kDirVariable)));
+        const QStringList missing = missingFiles(folder, files);
+        if (!missing.isEmpty())
+            return fail(app, argc, argv,
+                        QStringLiteral("В папке «%1», заданной переменной %2, нет файлов:\n%3")
+                            .arg(folder, QLatin1String(kDirVariable), missing.join(QLatin1Char('\n'))));
+    } else {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (base.isEmpty())
+            return fail(app, argc, argv, QStringLiteral("Не удалось определить папку данных пользователя."));
+        folder = QDir(base).filePath(QStringLiteral("logic-tutor"));
+        const QString error = seed(shipped, folder, files);
+        if (!error.isEmpty())
+            return fail(app, argc, argv, error);
+    }
+
+    if (::chdir(QFile::encodeName(folder).constData()) != 0)
+        return fail(app, argc, argv,
+                    QStringLiteral("Не удалось перейти в папку «%1»: %2.")
+                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    const QByteArray path = QFile::encodeName(program);
+    char* const programArgv[] = {const_cast<char*>(path.constData()), nullptr};
+    ::execv(path.constData(), programArgv);
+    const int error = errno;
+    return fail(app, argc, argv,
+                QStringLiteral("Не удалось запустить «%1»: %2.")
+                    .arg(program, QString::fromLocal8Bit(std::strerror(error))));
+}
