@@ -29,6 +29,7 @@ TForm3::TForm3(QWidget* parent)
     Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Фамилия"), {16, 16, 91, 24}, labelFont, Qt::red);
     Label2 = appkit::fixedLabel(this, "Label2", QStringLiteral("Имя"), {16, 80, 41, 24}, labelFont, Qt::red);
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {224, 56, 49, 57});
+    Image1->setAccessibleName(QStringLiteral("Значок программы"));
 
     QPalette field = palette();
     field.setColor(QPalette::Base, Qt::white);

@@ -22,6 +22,7 @@ TForm4::TForm4(QWidget* parent)
     const QFont font = appkit::pixelFont(QStringLiteral("Times New Roman"), 19, true);
     Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Учебное пособие по логике"), {8, 8, 241, 22}, font, Qt::red);
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {96, 40, 57, 57});
+    Image1->setAccessibleName(QStringLiteral("Значок программы"));
     Label2 = appkit::fixedLabel(this, "Label2", QStringLiteral("версия 0.1"), {80, 104, 89, 22}, font, Qt::red);
     Label4 = appkit::fixedLabel(this, "Label4", QStringLiteral("2026, мастерская"), {48, 136, 149, 22}, font, Qt::red);
     Label3 = appkit::fixedLabel(this, "Label3", QStringLiteral("кафедра логики"), {32, 168, 189, 22}, font, Qt::red);

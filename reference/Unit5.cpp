@@ -56,6 +56,7 @@ TForm5::TForm5(QWidget* parent)
     Label14 = appkit::fixedLabel(this, "Label14", QStringLiteral("?"), {88, 536, 19, 37}, mark, Qt::red);
 
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {136, 552, 49, 57});
+    Image1->setAccessibleName(QStringLiteral("Значок программы"));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
