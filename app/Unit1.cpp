@@ -43,6 +43,20 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A caption as a screen reader should speak it: "&" marks the underlined
+// letter and is not said, "&&" stands for one "&".
+QString spoken(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i >= caption.size())
+            break;
+        out += caption[i];
+    }
+    return out;
+}
+
 QAction* command(QWidget* owner, QAction* action, const char* name, void (TForm1::*handler)(),
                  TForm1* form)
 {
@@ -318,6 +332,12 @@ void TForm1::createOptionButton(int slot, int left, int top, int width, const st
         OptionButtons[slot]->hide();
     QRadioButton* button = NewOptionButton(client_, left, top, width, appkit::fromCp1251(caption));
     button->setObjectName(QStringLiteral("OptionButton%1").arg(slot));
+    // Said after the option's caption, so the question is heard with the
+    // option that takes the focus.
+    QString about = Label1->accessibleName();
+    if (Label2->isVisibleTo(client_))
+        about += QLatin1Char('\n') + Label2->accessibleName();
+    button->setAccessibleDescription(about);
     OptionButtons[slot] = button;
     // The keyboard starts on the first option: arrows move, Space checks.
     if (slot == 1)
@@ -363,7 +383,9 @@ appkit::TickTimer* TForm1::timer(tutor::TimerId id) const
 
 void TForm1::setLabelCaption(tutor::LabelId id, const std::string& caption)
 {
-    label(id)->setCaption(appkit::fromCp1251(caption));
+    appkit::AutoLabel* l = label(id);
+    l->setCaption(appkit::fromCp1251(caption));
+    l->setAccessibleName(spoken(l->caption()));
 }
 
 void TForm1::setLabelWidth(tutor::LabelId id, int width)

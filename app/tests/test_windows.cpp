@@ -531,6 +531,9 @@ void WindowsTest::resultBoxes()
     QCOMPARE(closer.seen[0].title, title);
     QCOMPARE(int(closer.seen[0].icon), icon);
     QCOMPARE(closer.seen[0].text, QStringLiteral("Ваша оценка: «хорошо»"));
+    // Read out as an alert: its caption, then the grade.
+    QCOMPARE(closer.seen[0].role, QAccessible::AlertMessage);
+    QCOMPARE(closer.seen[0].spoken, title + QStringLiteral("\nВаша оценка: «хорошо»"));
 }
 
 int main(int argc, char** argv)
