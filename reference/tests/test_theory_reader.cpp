@@ -127,6 +127,22 @@ private slots:
         QVERIFY(!label->font().underline());
     }
 
+    void shippedTextHasEveryHeading()
+    {
+        QVERIFY(QFile::remove(kFile));
+        QVERIFY(QFile::copy(QStringLiteral(TUTOR_DATA_DIR "/") + kFile, kFile));
+        form_->close();
+        form_->show();
+        int previous = -1;
+        for (int i = 0; i < 10; ++i) {
+            QLabel* entry = form_->contents()[size_t(i)];
+            QTest::mouseClick(entry, Qt::LeftButton);
+            QCOMPARE(lineOfCaret(form_->Memo1).simplified(), captions_[i]);
+            QVERIFY2(form_->Memo1->textCursor().position() > previous, "sections follow the contents' order");
+            previous = form_->Memo1->textCursor().position();
+        }
+    }
+
     void tabReachesTheEntriesInOrder()
     {
         // Tab types a tab in the text box; Ctrl+Tab leaves it.
