@@ -319,6 +319,7 @@ private slots:
     void numberKeys();
     void accessibleToggleAnswersOnce();
     void accessibleNames();
+    void labelsCentredAfterTheScrollBarChanges();
     void menuCommandFailures_data();
     void menuCommandFailures();
 };
@@ -611,6 +612,39 @@ void RunsTest::accessibleNames()
     Form1->createOptionButton(1, 300, 320, 1000, "&A && B", tutor::ClickHandler::RadClick);
     QCOMPARE(accessibleName(Form1->optionButton(1)), QStringLiteral("A & B"));
     Form1->Timer1->setEnabled(false);
+}
+
+void RunsTest::labelsCentredAfterTheScrollBarChanges()
+{
+    WorkDir dir;
+    // Question 1's statement wraps to more lines than the window holds, so
+    // its caption brings up the vertical scroll bar; question 2's removes it.
+    QString tall;
+    for (int i = 0; i < 400; ++i)
+        tall += QStringLiteral("слово ");
+    const QStringList kinds = judgmentKinds();
+    QStringList lines{QStringLiteral("2")};
+    for (const QString& statement : {tall.trimmed(), QStringLiteral("Все киты дышат воздухом")}) {
+        lines << QStringLiteral("Определите вид суждения:") << QStringLiteral("-") << QStringLiteral("1")
+              << statement + QLatin1Char('.') + kinds[0] << QStringLiteral("4") << kinds << QString();
+    }
+    writeBank(QStringLiteral("Суждение_Вариант№1.txt"), lines);
+    signIn();
+    if (QTest::currentTestFailed())
+        return;
+    BoxCloser closer;
+    const QScrollBar* bar = Form1->scrollArea()->verticalScrollBar();
+    QVERIFY(!bar->isVisible());
+    Form1->N12->trigger();
+    for (int q = 1; q <= 2; ++q) {
+        QVERIFY(QTest::qWaitFor([q] { return (Form1->Label2->caption().size() > 100) == (q == 1); }, 3000));
+        QCOMPARE(bar->isVisible(), q == 1);
+        const int client = Form1->clientWidth();
+        QCOMPARE(Form1->Label1->x(), halfEven(client - 900) + 50);
+        QCOMPARE(Form1->Label2->x(), halfEven(client - Form1->Label2->width()));
+        QTest::mouseClick(visibleOptions().value(0), Qt::LeftButton);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !closer.seen.isEmpty(); }, 3000));
 }
 
 void RunsTest::menuCommandFailures_data()
