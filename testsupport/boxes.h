@@ -20,6 +20,7 @@ struct SeenBox {
     bool closedByKey = true;  // false: the key did not close it and the test had to
     QAccessible::Role role = QAccessible::NoRole;  // what a screen reader is told
     QString spoken;                               // its accessible name and value
+    Qt::WindowType windowType = Qt::Widget;
 };
 
 class BoxCloser : public QObject {
@@ -55,6 +56,7 @@ private:
             s.buttons << b->text().remove(QLatin1Char('&'));
         s.modality = box->windowModality();
         s.frame = box->frameGeometry();
+        s.windowType = box->windowType();
         if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box)) {
             s.role = a->role();
             s.spoken = a->text(QAccessible::Name) + QLatin1Char('\n') + a->text(QAccessible::Value);

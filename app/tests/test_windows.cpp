@@ -93,6 +93,7 @@ private slots:
     void registrationKeys_data();
     void registrationKeys();
     void registrationFocus();
+    void dialogWindows();
     void closing_data();
     void closing();
     void menu();
@@ -267,6 +268,22 @@ void WindowsTest::registrationFocus()
     QCOMPARE(Form3->size(), QSize(347, 216));
     QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
     QCOMPARE(Form3->Button1->text(), QStringLiteral("Зарегестрироваться"));
+}
+
+void WindowsTest::dialogWindows()
+{
+    // Window managers give a dialog a close button alone; a fixed size keeps
+    // maximising out of those that offer it by size.
+    Forms forms;
+    for (QWidget* w : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form4)}) {
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        const Qt::WindowFlags flags = w->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+    }
+    QCOMPARE(Form1->windowType(), Qt::Window);
+    QCOMPARE(Form5->windowType(), Qt::Window);
 }
 
 void WindowsTest::closing_data()
@@ -532,6 +549,7 @@ void WindowsTest::resultBoxes()
     QCOMPARE(int(closer.seen[0].icon), icon);
     QCOMPARE(closer.seen[0].text, QStringLiteral("Ваша оценка: «хорошо»"));
     // Read out as an alert: its caption, then the grade.
+    QCOMPARE(closer.seen[0].windowType, Qt::Dialog);
     QCOMPARE(closer.seen[0].role, QAccessible::AlertMessage);
     QCOMPARE(closer.seen[0].spoken, title + QStringLiteral("\nВаша оценка: «хорошо»"));
 }
