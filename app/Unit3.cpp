@@ -45,6 +45,9 @@ TForm3::TForm3(QWidget* parent)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setPalette(field);
     Edit2->setGeometry(40, 112, 121, 21);
+    // Screen readers name each field by the label above it.
+    Edit1->setAccessibleName(Label1->text());
+    Edit2->setAccessibleName(Label2->text());
 
     Button1 = new QPushButton(QStringLiteral("Зарегестрироваться"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -1,4 +1,5 @@
 // The windows of the shell: start-up, splash, registration, main window.
+#include <QAccessible>
 #include <QDate>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -268,6 +269,9 @@ void WindowsTest::registrationFocus()
     QCOMPARE(Form3->size(), QSize(347, 216));
     QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
     QCOMPARE(Form3->Button1->text(), QStringLiteral("Зарегестрироваться"));
+    // Each field is spoken with its label's name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Edit1)->text(QAccessible::Name), QStringLiteral("Фамилия"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Edit2)->text(QAccessible::Name), QStringLiteral("Имя"));
 }
 
 void WindowsTest::dialogWindows()
