@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,11 +17,11 @@
 #include <QScrollArea>
 
 #include <stdexcept>
-#include <utility>
 
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "optionkeys.h"
 
 TForm1* Form1 = nullptr;
 
@@ -33,27 +34,28 @@ constexpr int kClientHeight = 692;
 constexpr int kOptionButtonHeight = 35;
 constexpr int kDelayMs = 200;
 
-// Tells a click that checked the button from one on a button already
-// checked, which must do nothing.
 class OptionButton : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
-    bool takeCheckedByClick() { return std::exchange(checkedByClick_, false); }
 
 protected:
     // The whole yellow bar takes the click, not only the mark and the caption.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
-    void nextCheckState() override
-    {
-        const bool before = isChecked();
-        QRadioButton::nextCheckState();
-        checkedByClick_ = !before && isChecked();
-    }
-
-private:
-    bool checkedByClick_ = false;
 };
+
+// A caption as a screen reader should speak it: "&" marks the underlined
+// letter and is not said, "&&" stands for one "&".
+QString spoken(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i >= caption.size())
+            break;
+        out += caption[i];
+    }
+    return out;
+}
 
 QAction* command(QWidget* owner, QAction* action, const char* name, void (TForm1::*handler)(),
                  TForm1* form)
@@ -92,6 +94,7 @@ TForm1::TForm1(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(QPixmap(QStringLiteral(":/background.jpg")));
     Image1->setScaledContents(true);
+    Image1->setAccessibleName(QStringLiteral("Фоновый рисунок"));
 
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("Client"));
@@ -122,6 +125,7 @@ TForm1::TForm1(QWidget* parent)
     Image2->setPixmap(QPixmap(QStringLiteral(":/diagram.png")));
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image2->setGeometry(16, 320, 257, 329);
+    Image2->setAccessibleName(QStringLiteral("Схема видов суждений"));
     Image2->hide();
 
     Timer1 = new appkit::TickTimer(kDelayMs, [this] { Timer1Timer(); }, this);
@@ -227,6 +231,20 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // A number key chooses the option of that number as a click would.
+    const int number = appkit::optionNumber(*event);
+    QRadioButton* button = number > 0 ? OptionButtons[number] : nullptr;
+    if (button && !button->isHidden()) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
@@ -314,10 +332,22 @@ void TForm1::createOptionButton(int slot, int left, int top, int width, const st
         OptionButtons[slot]->hide();
     QRadioButton* button = NewOptionButton(client_, left, top, width, appkit::fromCp1251(caption));
     button->setObjectName(QStringLiteral("OptionButton%1").arg(slot));
+    // Said after the option's caption, so the question is heard with the
+    // option that takes the focus.
+    QString about = Label1->accessibleName();
+    if (Label2->isVisibleTo(client_))
+        about += QLatin1Char('\n') + Label2->accessibleName();
+    button->setAccessibleDescription(about);
     OptionButtons[slot] = button;
+    // The keyboard starts on the first option: arrows move, Space checks.
+    if (slot == 1)
+        button->setFocus(Qt::OtherFocusReason);
 
-    connect(button, &QAbstractButton::clicked, this, [this, button, slot, handler] {
-        if (!static_cast<OptionButton*>(button)->takeCheckedByClick())
+    // Whatever checks the button answers: a click, a key, an arrow, or a
+    // screen reader's toggle, which emits no click. Checking the button
+    // already checked emits nothing, so it does nothing.
+    connect(button, &QAbstractButton::toggled, this, [this, button, slot, handler](bool checked) {
+        if (!checked || OptionButtons[slot] != button)
             return;
         appkit::guarded([this, slot, handler] {
             if (handler == tutor::ClickHandler::RadClick)
@@ -353,7 +383,9 @@ appkit::TickTimer* TForm1::timer(tutor::TimerId id) const
 
 void TForm1::setLabelCaption(tutor::LabelId id, const std::string& caption)
 {
-    label(id)->setCaption(appkit::fromCp1251(caption));
+    appkit::AutoLabel* l = label(id);
+    l->setCaption(appkit::fromCp1251(caption));
+    l->setAccessibleName(spoken(l->caption()));
 }
 
 void TForm1::setLabelWidth(tutor::LabelId id, int width)

@@ -35,6 +35,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Загрузка ... "), {136, 24, 185, 40},
                                 appkit::pixelFont(QStringLiteral("Times New Roman"), 35, true), Qt::red);
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {200, 80, 49, 49});
+    Image1->setAccessibleName(QStringLiteral("Значок программы"));
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

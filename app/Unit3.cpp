@@ -29,6 +29,7 @@ TForm3::TForm3(QWidget* parent)
     Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Фамилия"), {16, 16, 91, 24}, labelFont, Qt::red);
     Label2 = appkit::fixedLabel(this, "Label2", QStringLiteral("Имя"), {16, 80, 41, 24}, labelFont, Qt::red);
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {224, 56, 49, 57});
+    Image1->setAccessibleName(QStringLiteral("Значок программы"));
 
     QPalette field = palette();
     field.setColor(QPalette::Base, Qt::white);
@@ -44,6 +45,9 @@ TForm3::TForm3(QWidget* parent)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setPalette(field);
     Edit2->setGeometry(40, 112, 121, 21);
+    // Screen readers name each field by the label above it.
+    Edit1->setAccessibleName(Label1->text());
+    Edit2->setAccessibleName(Label2->text());
 
     Button1 = new QPushButton(QStringLiteral("Зарегестрироваться"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -326,18 +326,21 @@ bool restored(const QWidget* window)
 
 }  // namespace
 
-void placeWhenRestored(QWidget* window, const QEvent* event, const QPoint& position, const QSize& size)
+void placeWhenRestored(QWidget* window, const QEvent* event, const QPoint& position, const QSize& size,
+                       SizeOf sizeOf)
 {
     if (event->type() != QEvent::WindowStateChange || !restored(window)
         || !(static_cast<const QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized))
         return;
     // After the rest of the restore's events: the outer position is measured
     // with the restored frame, which differs from the maximised one.
-    QTimer::singleShot(0, window, [window, position, size] {
+    QTimer::singleShot(0, window, [window, position, size, sizeOf] {
         if (!restored(window))
             return;
         window->move(position);
-        window->resize(size);
+        // The frame is known here: the window is mapped, in its restored state.
+        const QSize frame = window->frameGeometry().size() - window->geometry().size();
+        window->resize(sizeOf == SizeOf::Frame ? size - frame : size);
     });
 }
 

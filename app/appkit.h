@@ -112,10 +112,12 @@ private:
 };
 
 // Call from changeEvent: when the window leaves the maximised state, puts it
-// at its restored place (outer position, client size), once per restore. A
-// window shown maximised is mapped without that place, so X11 window
-// managers restore it where they like and at the maximised size.
-void placeWhenRestored(QWidget* window, const QEvent* event, const QPoint& position, const QSize& size);
+// at its restored place (outer position; client or outer size), once per
+// restore. A window shown maximised is mapped without that place, so X11
+// window managers restore it where they like and at the maximised size.
+enum class SizeOf { Client, Frame };
+void placeWhenRestored(QWidget* window, const QEvent* event, const QPoint& position, const QSize& size,
+                       SizeOf sizeOf = SizeOf::Client);
 
 // Gives every item of the menu bar and its submenus an accelerator letter
 // unique among its siblings (the caption's text is otherwise unchanged).

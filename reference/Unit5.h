@@ -5,7 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
+class QAction;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 
 class TForm5 : public QWidget {
@@ -32,19 +36,43 @@ public:
     QLabel* Label14;
     QLabel* Image1;
     QPlainTextEdit* Memo1;
+    QLineEdit* Edit1;  // the find field, above the text while it is open
 
     void FormShow();
 
+    // The contents entries in the order of their numbers.
+    const std::array<QLabel*, 10>& contents() const { return contents_; }
+    // Puts the heading of the entry's section at the top of the text box.
+    void GoToSection(QLabel* entry);
+
+    void OpenFind();
+    void CloseFind();
+    void FindNext();
+    void FindPrevious();
+
+    // Steps of 2 pixels from the window's 11-pixel font.
+    int zoomStep() const { return zoomStep_; }
+    void Zoom(int steps);
+    void ZoomReset();
+
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void find(bool backward);
+    void setZoom(int step);
+
     // Memo1's text with line breaks as in the loaded text.
     QString boxText() const;
 
     // What was last put into Memo1; with the document's modified flag it
     // tells whether the box still holds it, without reading the box back.
     QString shownText_;
+    std::array<QLabel*, 10> contents_{};
+    QAction* closeFind_ = nullptr;  // Esc, while the find field is open
+    int zoomStep_ = 0;
+    int wheelDelta_ = 0;  // wheel turn not yet a whole step
 };
 
 extern TForm5* Form5;

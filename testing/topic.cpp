@@ -216,16 +216,18 @@ void TestRuns::ShowNextTask() {
 
     const TTest& q = tests_[st.QuestionNo];
     ++st.StatementNo;
-    const int client = view_.clientWidth();
-
     view_.setLabelCaption(LabelId::Label1, q.Question);
     view_.setLabelWidth(LabelId::Label1, kLabelWidth);
-    view_.setLabelLeft(LabelId::Label1, Centre(client, kLabelWidth) + 50);
 
     // Width first, so the statement wraps at 900 and the label takes the
     // width of its wrapped text.
     view_.setLabelWidth(LabelId::Label2, kLabelWidth);
     view_.setLabelCaption(LabelId::Label2, q.Statements[st.StatementNo].Text);
+
+    // Read once both texts are in: a caption that brings up or removes a
+    // scroll bar changes the width the labels are centred on.
+    const int client = view_.clientWidth();
+    view_.setLabelLeft(LabelId::Label1, Centre(client, kLabelWidth) + 50);
     view_.setLabelLeft(LabelId::Label2, Centre(client, view_.labelWidth(LabelId::Label2)));
 
     const int left = st.QuestionNo == 6 ? 50 : 300;

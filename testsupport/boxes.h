@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +18,9 @@ struct SeenBox {
     Qt::WindowModality modality = Qt::NonModal;
     QRect frame;
     bool closedByKey = true;  // false: the key did not close it and the test had to
+    QAccessible::Role role = QAccessible::NoRole;  // what a screen reader is told
+    QString spoken;                               // its accessible name and value
+    Qt::WindowType windowType = Qt::Widget;
 };
 
 class BoxCloser : public QObject {
@@ -52,6 +56,11 @@ private:
             s.buttons << b->text().remove(QLatin1Char('&'));
         s.modality = box->windowModality();
         s.frame = box->frameGeometry();
+        s.windowType = box->windowType();
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box)) {
+            s.role = a->role();
+            s.spoken = a->text(QAccessible::Name) + QLatin1Char('\n') + a->text(QAccessible::Value);
+        }
         seen.append(s);
         QWidget* target = box->focusWidget() ? box->focusWidget() : box;
         QTest::keyClick(target, key_);

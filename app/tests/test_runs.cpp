@@ -1,158 +1,13 @@
 // Whole tests taken through the real windows: register, pick a test from the
 // menu, click the option buttons, let the delay timers run, read the log.
-#include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
-#include <QMenu>
-#include <QMenuBar>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include <algorithm>
-
-#include "Unit1.h"
-#include "Unit3.h"
-#include "appkit.h"
 #include "boxes.h"
 #include "forms.h"
+#include "runs_fixture.h"
 
-namespace {
-
-const QString kBanks = QStringLiteral("Тесты");
-const QString kLog = QStringLiteral("Тесты/Список тестированных.txt");
-
-// A working directory of its own with the folder of banks and an empty log.
-class WorkDir {
-public:
-    explicit WorkDir(bool withFolder = true) : old_(QDir::currentPath())
-    {
-        QDir::setCurrent(dir_.path());
-        if (withFolder) {
-            QDir().mkdir(kBanks);
-            QFile(kLog).open(QIODevice::WriteOnly);
-        }
-    }
-    ~WorkDir() { QDir::setCurrent(old_); }
-
-private:
-    QTemporaryDir dir_;
-    QString old_;
-};
-
-void writeBank(const QString& name, const QStringList& lines)
-{
-    QFile f(kBanks + QLatin1Char('/') + name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    const std::string bytes = appkit::toCp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    f.write(bytes.data(), qint64(bytes.size()));
-}
-
-QByteArray readLog()
-{
-    QFile f(kLog);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no log>");
-}
-
-QByteArray record(const QString& test, const QString& grade)
-{
-    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    const QString text = QStringLiteral("Протеститрованный: Иванов     Иван\r\n") + QStringLiteral("Название теста: ")
-                         + test + QStringLiteral("\r\nОценка за тест: ") + grade
-                         + QStringLiteral("\r\nДата сдачи: ") + date + QStringLiteral("\r\n\r\n");
-    const std::string bytes = appkit::toCp1251(text);
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
-QString plain(const QString& caption)
-{
-    QString out = caption;
-    return out.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
-}
-
-// The menu item at a path of captions, as the student sees them.
-QAction* menuItem(const QStringList& path)
-{
-    QList<QAction*> level = Form1->MainMenu1->actions();
-    QAction* found = nullptr;
-    for (const QString& caption : path) {
-        found = nullptr;
-        for (QAction* a : level)
-            if (plain(a->text()) == caption)
-                found = a;
-        if (!found)
-            return nullptr;
-        level = found->menu() ? found->menu()->actions() : QList<QAction*>{};
-    }
-    return found;
-}
-
-QList<QRadioButton*> visibleOptions()
-{
-    QList<QRadioButton*> shown;
-    for (QRadioButton* b : Form1->client()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-        if (!b->isHidden())
-            shown << b;
-    std::sort(shown.begin(), shown.end(), [](QRadioButton* a, QRadioButton* b) { return a->y() < b->y(); });
-    return shown;
-}
-
-QRadioButton* option(const QString& caption)
-{
-    for (QRadioButton* b : visibleOptions())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
-
-// Rounded to the nearest integer, an exact half to the even neighbour.
-int halfEven(int twice)
-{
-    const int half = twice / 2;
-    return (twice % 2 != 0 && half % 2 != 0) ? half + 1 : half;
-}
-
-void signIn()
-{
-    Form3->show();
-    Form3->Edit1->setText(QStringLiteral("Иванов"));
-    Form3->Edit2->setText(QStringLiteral("Иван"));
-    QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-    QVERIFY(Form1->isVisible());
-    QVERIFY(QTest::qWaitFor([] { return Form1->isMaximized() && Form1->clientWidth() > 1024; }, 2000));
-}
-
-// General bank: question q has its right answer at option ((q - 1) % 3) + 1.
-QString generalQuestion(int q)
-{
-    return q == 1 ? QStringLiteral("Логика — это наука о формах и законах правильного мышления, "
-                                   "которая изучает понятия, суждения и умозаключения: верно ли это?")
-                  : QStringLiteral("Вопрос %1").arg(q);
-}
-QString generalOption(int q, int j)
-{
-    return QStringLiteral("Ответ %1.%2").arg(q).arg(j);
-}
-int generalRight(int q)
-{
-    return (q - 1) % 3 + 1;
-}
-
-void writeGeneralBank()
-{
-    QStringList lines;
-    for (int q = 1; q <= 25; ++q)
-        lines << generalQuestion(q) << generalOption(q, generalRight(q)) << generalOption(q, 1)
-              << generalOption(q, 2) << generalOption(q, 3) << QString();
-    writeBank(QStringLiteral("Общий тест.txt"), lines);
-}
-
-}  // namespace
+using namespace runs;
 
 class RunsTest : public QObject {
     Q_OBJECT
@@ -165,6 +20,7 @@ private slots:
     void generalTestThroughTheMenu();
     void judgmentVariantThroughTheMenu();
     void clickingTheCheckedOptionDoesNothing();
+    void labelsCentredAfterTheScrollBarChanges();
     void menuCommandFailures_data();
     void menuCommandFailures();
 };
@@ -194,18 +50,8 @@ void RunsTest::generalTestThroughTheMenu()
             QCOMPARE(shown[j - 1]->text(), generalOption(q, j));
             QVERIFY(!shown[j - 1]->isChecked());
         }
-        QRadioButton* right = shown[generalRight(q) - 1];
-        QRadioButton* wrong = shown[generalRight(q) % 3];
-        // Within the delay the last choice counts: wrong-right scores, right-wrong does not.
-        if (q == 1) {
-            QTest::mouseClick(wrong, Qt::LeftButton);
-            QTest::mouseClick(right, Qt::LeftButton);
-        } else if (q == 2) {
-            QTest::mouseClick(right, Qt::LeftButton);
-            QTest::mouseClick(wrong, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(q <= 13 ? right : wrong, Qt::LeftButton);
-        }
+        for (int j : generalChoices(q))
+            QTest::mouseClick(shown[j - 1], Qt::LeftButton);
     }
     QVERIFY(QTest::qWaitFor([&] { return !closer.seen.isEmpty(); }, 3000));
     QCOMPARE(closer.seen.size(), 1);
@@ -222,26 +68,8 @@ void RunsTest::generalTestThroughTheMenu()
 void RunsTest::judgmentVariantThroughTheMenu()
 {
     WorkDir dir;
-    const QStringList kinds = {QStringLiteral("Общеутвердительное"), QStringLiteral("Частноутвердительное"),
-                               QStringLiteral("Общеотрицательное"), QStringLiteral("Частноотрицательное")};
-    // Statement texts and answers per question; question 2 has two statements.
-    const QList<QList<QPair<QString, QString>>> statements = {
-        {{QStringLiteral("Все металлы электропроводны"), kinds[0]}},
-        {{QStringLiteral("Некоторые птицы не летают"), kinds[3]}, {QStringLiteral("Ни один кит не рыба"), kinds[2]}},
-        {{QStringLiteral("Некоторые студенты отличники"), kinds[1]}},
-        {{QStringLiteral("Ни одна планета не звезда"), kinds[2]}},
-        {{QStringLiteral("Всякий квадрат есть ромб"), kinds[0]}},
-        {{QStringLiteral("Некоторые книги не интересны"), kinds[3]}},
-    };
-    QStringList lines{QStringLiteral("6")};
-    for (int q = 1; q <= 6; ++q) {
-        lines << QStringLiteral("Определите вид") << QStringLiteral(" суждения %1:").arg(q) << QStringLiteral("-");
-        lines << QString::number(statements[q - 1].size());
-        for (const auto& s : statements[q - 1])
-            lines << s.first + QLatin1Char('.') + s.second;
-        lines << QStringLiteral("4") << kinds << QString();
-    }
-    writeBank(QStringLiteral("Суждение_Вариант№1.txt"), lines);
+    const QStringList& kinds = judgmentKinds();
+    const Statements statements = writeJudgmentBank();
     signIn();
     if (QTest::currentTestFailed())
         return;
@@ -271,8 +99,7 @@ void RunsTest::judgmentVariantThroughTheMenu()
                 QCOMPARE(shown[j - 1]->text(), kinds[j - 1]);
             }
             QCOMPARE(Form1->scrollArea()->horizontalScrollBar()->isVisible(), client < (q == 6 ? 1050 : 1300));
-            // Every statement right except the one of question 5.
-            QRadioButton* pick = option(q == 5 ? kinds[1] : s.second);
+            QRadioButton* pick = option(judgmentPick(q, s.second));
             QVERIFY(pick);
             QTest::mouseClick(pick, Qt::LeftButton);
         }
@@ -314,6 +141,39 @@ void RunsTest::clickingTheCheckedOptionDoesNothing()
     QVERIFY(delay->enabled());
     QCOMPARE(delay->tag(), 0);
     delay->setEnabled(false);
+}
+
+void RunsTest::labelsCentredAfterTheScrollBarChanges()
+{
+    WorkDir dir;
+    // Question 1's statement wraps to more lines than the window holds, so
+    // its caption brings up the vertical scroll bar; question 2's removes it.
+    QString tall;
+    for (int i = 0; i < 400; ++i)
+        tall += QStringLiteral("слово ");
+    const QStringList kinds = judgmentKinds();
+    QStringList lines{QStringLiteral("2")};
+    for (const QString& statement : {tall.trimmed(), QStringLiteral("Все киты дышат воздухом")}) {
+        lines << QStringLiteral("Определите вид суждения:") << QStringLiteral("-") << QStringLiteral("1")
+              << statement + QLatin1Char('.') + kinds[0] << QStringLiteral("4") << kinds << QString();
+    }
+    writeBank(QStringLiteral("Суждение_Вариант№1.txt"), lines);
+    signIn();
+    if (QTest::currentTestFailed())
+        return;
+    BoxCloser closer;
+    const QScrollBar* bar = Form1->scrollArea()->verticalScrollBar();
+    QVERIFY(!bar->isVisible());
+    Form1->N12->trigger();
+    for (int q = 1; q <= 2; ++q) {
+        QVERIFY(QTest::qWaitFor([q] { return (Form1->Label2->caption().size() > 100) == (q == 1); }, 3000));
+        QCOMPARE(bar->isVisible(), q == 1);
+        const int client = Form1->clientWidth();
+        QCOMPARE(Form1->Label1->x(), halfEven(client - 900) + 50);
+        QCOMPARE(Form1->Label2->x(), halfEven(client - Form1->Label2->width()));
+        QTest::mouseClick(visibleOptions().value(0), Qt::LeftButton);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !closer.seen.isEmpty(); }, 3000));
 }
 
 void RunsTest::menuCommandFailures_data()

@@ -1,4 +1,5 @@
 // The windows of the shell: start-up, splash, registration, main window.
+#include <QAccessible>
 #include <QDate>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -93,6 +94,7 @@ private slots:
     void registrationKeys_data();
     void registrationKeys();
     void registrationFocus();
+    void dialogWindows();
     void closing_data();
     void closing();
     void menu();
@@ -267,6 +269,25 @@ void WindowsTest::registrationFocus()
     QCOMPARE(Form3->size(), QSize(347, 216));
     QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
     QCOMPARE(Form3->Button1->text(), QStringLiteral("Зарегестрироваться"));
+    // Each field is spoken with its label's name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Edit1)->text(QAccessible::Name), QStringLiteral("Фамилия"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Edit2)->text(QAccessible::Name), QStringLiteral("Имя"));
+}
+
+void WindowsTest::dialogWindows()
+{
+    // Window managers give a dialog a close button alone; a fixed size keeps
+    // maximising out of those that offer it by size.
+    Forms forms;
+    for (QWidget* w : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form4)}) {
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        const Qt::WindowFlags flags = w->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+    }
+    QCOMPARE(Form1->windowType(), Qt::Window);
+    QCOMPARE(Form5->windowType(), Qt::Window);
 }
 
 void WindowsTest::closing_data()
@@ -531,6 +552,10 @@ void WindowsTest::resultBoxes()
     QCOMPARE(closer.seen[0].title, title);
     QCOMPARE(int(closer.seen[0].icon), icon);
     QCOMPARE(closer.seen[0].text, QStringLiteral("Ваша оценка: «хорошо»"));
+    // Read out as an alert: its caption, then the grade.
+    QCOMPARE(closer.seen[0].windowType, Qt::Dialog);
+    QCOMPARE(closer.seen[0].role, QAccessible::AlertMessage);
+    QCOMPARE(closer.seen[0].spoken, title + QStringLiteral("\nВаша оценка: «хорошо»"));
 }
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 
 #include "appkit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -89,6 +90,25 @@ private slots:
         QVERIFY(form_->isHidden());
         form_->show();
         QVERIFY(form_->isVisible());
+    }
+
+    void escapeCloses()
+    {
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        QTest::keyClick(form_, Qt::Key_Escape);
+        QVERIFY(form_->isHidden());
+    }
+
+    void spokenNames()
+    {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("О программе"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form_->Label1)->text(QAccessible::Name),
+                 QStringLiteral("Учебное пособие по логике"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form_->Image1)->text(QAccessible::Name),
+                 QStringLiteral("Значок программы"));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -185,11 +187,17 @@ private slots:
         QCOMPARE(form_->normalGeometry(), QRect(345, 164, 827, 642));
         QCOMPARE(form_->focusWidget(), memo);
         QCOMPARE(memo->textCursor().position(), 0);
-        // The only control that takes the focus.
+        // Besides the text box, only the contents entries (by Tab) and the
+        // find field take the focus.
         for (QWidget* w : form_->findChildren<QWidget*>()) {
-            if (w != memo && !memo->isAncestorOf(w))
-                QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+            if (w == memo || memo->isAncestorOf(w) || w == form_->Edit1 || form_->Edit1->isAncestorOf(w))
+                continue;
+            auto* label = qobject_cast<QLabel*>(w);
+            const bool entry = label && std::find(form_->contents().begin(), form_->contents().end(), label)
+                                            != form_->contents().end();
+            QCOMPARE(w->focusPolicy(), entry ? Qt::TabFocus : Qt::NoFocus);
         }
+        QVERIFY(form_->Edit1->isHidden());
     }
 
     void restoredFromMaximisedTakesItsPlace()
@@ -200,9 +208,11 @@ private slots:
         ForgetfulWindowManager wm(form_);
         for (int restore = 1; restore <= 2; ++restore) {
             form_->showNormal();
+            // The restored size is the outer size, frame included.
             QVERIFY(QTest::qWaitFor([&] {
-                return form_->pos() == QPoint(345, 164) && form_->size() == QSize(827, 642);
+                return form_->pos() == QPoint(345, 164) && form_->frameGeometry().size() == QSize(827, 642);
             }, 2000));
+            QVERIFY2(form_->size() != form_->frameGeometry().size(), "the test platform draws no frame");
             QCOMPARE(wm.restores, restore);
             // Dragged by the student, and left there.
             form_->move(20, 10);
