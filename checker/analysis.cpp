@@ -85,26 +85,47 @@ bool LooksUtf16(const RawFile& raw) {
 }
 
 void Recorder::line(int lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) {
-    lines.push_back({lineNo, role, block, index, bytes});
+    const std::string_view all(bytes);
+    if (role == tutor::LineRole::QuestionText && bytes.size() > 2 * kKeptEnd)
+        lines.push_back({lineNo, role, block, index,
+                         keep(all.substr(0, kKeptEnd), all.substr(bytes.size() - kKeptEnd)), bytes.size()});
+    else
+        lines.push_back({lineNo, role, block, index, keep(all), bytes.size()});
     lastLineNo = std::max(lastLineNo, lineNo);
+    const Line* l = &lines.back();
+    if (role == tutor::LineRole::QuestionText) {
+        std::vector<const Line*>& text = questionTexts[block];
+        if (text.empty()) first_.try_emplace({role, block, index}, l);
+        text.push_back(l);
+    } else {
+        first_.try_emplace({role, block, index}, l);
+    }
+}
+
+std::string_view Recorder::keep(std::string_view bytes, std::string_view more) {
+    constexpr std::size_t kBlock = 1 << 20;
+    const std::size_t size = bytes.size() + more.size();
+    if (size > room_) {
+        room_ = std::max(kBlock, size);
+        blocks_.push_back(std::make_unique<char[]>(room_));
+        free_ = blocks_.back().get();
+    }
+    char* at = free_;
+    std::copy(bytes.begin(), bytes.end(), at);
+    std::copy(more.begin(), more.end(), at + bytes.size());
+    free_ += size;
+    room_ -= size;
+    return {at, size};
 }
 
 const Recorder::Line* Recorder::find(tutor::LineRole role, int block, int index) const {
-    for (const Line& l : lines)
-        if (l.role == role && l.block == block && l.index == index) return &l;
-    return nullptr;
+    const auto it = first_.find({role, block, index});
+    return it == first_.end() ? nullptr : it->second;
 }
 
 int Recorder::lineOf(tutor::LineRole role, int block, int index) const {
     const Line* l = find(role, block, index);
     return l ? l->no : 0;
-}
-
-std::vector<const Recorder::Line*> Recorder::all(tutor::LineRole role, int block) const {
-    std::vector<const Line*> found;
-    for (const Line& l : lines)
-        if (l.role == role && l.block == block) found.push_back(&l);
-    return found;
 }
 
 Kind KindForPath(const std::string& path) {

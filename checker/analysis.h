@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <tuple>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,12 +35,17 @@ bool LooksUtf16(const RawFile& raw);
 // Everything the loader told while reading one file.
 class Recorder : public tutor::BankTrace {
 public:
+    // A question text may run to millions of lines; of each only its ends
+    // are kept, which is all the findings show of it.
+    static constexpr std::size_t kKeptEnd = 32;
     struct Line {
         int no;
         tutor::LineRole role;
         int block;
         int index;
-        std::string bytes;
+        std::string_view bytes;  // whole, or for a long question text line its first and last kKeptEnd
+        std::size_t size;        // of the whole line
+        bool whole() const { return bytes.size() == size; }
     };
 
     void line(int lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) override;
@@ -44,16 +53,26 @@ public:
     void loneCR(int lineNo) override { loneCRs.insert(lineNo); }
     void ctrlZInside(int lineNo) override { ctrlZs.insert(lineNo); }
 
+    // The first line of a role in a block.
     const Line* find(tutor::LineRole role, int block, int index) const;
     int lineOf(tutor::LineRole role, int block, int index) const;
-    // Lines of one role in one block, in file order.
-    std::vector<const Line*> all(tutor::LineRole role, int block) const;
 
-    std::vector<Line> lines;
+    std::deque<Line> lines;
+    std::map<int, std::vector<const Line*>> questionTexts;  // per block, in file order
     int lastLineNo = 0;
     std::vector<std::pair<int, int>> unfinished;  // line, block
     std::set<int> loneCRs;
     std::set<int> ctrlZs;
+
+private:
+    std::string_view keep(std::string_view bytes, std::string_view more = {});
+
+    std::map<std::tuple<tutor::LineRole, int, int>, const Line*> first_;
+
+    // The lines' bytes, in blocks that never move.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t room_ = 0;
+    char* free_ = nullptr;
 };
 
 // One file under analysis: what was read and what has been found.

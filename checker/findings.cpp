@@ -14,8 +14,7 @@ using tutor::LineRole;
 // Offsets of "&" that underline the next letter instead of showing ("&&" shows one).
 std::vector<std::size_t> LoneAmpersands(std::string_view s) {
     std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') continue;
+    for (std::size_t i = s.find('&'); i != std::string_view::npos; i = s.find('&', i + 1)) {
         if (i + 1 < s.size() && s[i + 1] == '&') ++i;
         else at.push_back(i);
     }
@@ -118,7 +117,6 @@ void CheckEncoding(Analysis& a) {
 void CheckLines(Analysis& a) {
     const Kind kind = a.report.kind;
     const Recorder& rec = a.rec;
-    std::map<int, std::vector<const Recorder::Line*>> questionLines;  // topic: text lines per block
     for (const Recorder::Line& l : rec.lines) {
         if (!a.traced(l.no)) continue;  // read past the end: empty, nothing to say
         switch (l.role) {
@@ -162,9 +160,6 @@ void CheckLines(Analysis& a) {
                                              amps.front() + 1));
             break;
         }
-        case LineRole::QuestionText:
-            questionLines[l.block].push_back(&l);
-            break;
         default:
             break;
         }
@@ -175,7 +170,9 @@ void CheckLines(Analysis& a) {
         unfinished.insert(block);
         if (a.mergedBlocks.count(block)) continue;  // told where its "-" went missing
         bool empty = true;
-        for (const Recorder::Line* l : questionLines[block]) empty = empty && l->bytes.empty();
+        const auto text = rec.questionTexts.find(block);
+        if (text != rec.questionTexts.end())
+            for (const Recorder::Line* l : text->second) empty = empty && (l->bytes.empty() || !a.traced(l->no));
         if (empty)
             a.add(lineNo, "лишние пустые строки в конце файла: программа примет их за начало ещё "
                           "одного вопроса и отбросит его; удалите их");
@@ -185,20 +182,21 @@ void CheckLines(Analysis& a) {
                               "этот вопрос");
     }
 
-    // Lines of a question text are joined, so an "&" may pair across them.
-    for (const auto& [block, lines] : questionLines) {
-        if (unfinished.count(block)) continue;
-        std::string joined;
-        for (const Recorder::Line* l : lines) joined += l->bytes;
+    // Lines of a question text are joined, so an "&" may pair across them:
+    // the text as loaded is searched, and the line found by the lengths.
+    const tutor::TopicBank& bank = a.report.topic;
+    for (const auto& [block, lines] : rec.questionTexts) {
+        if (unfinished.count(block) || block > tutor::kMaxTopicQuestions) continue;
+        const std::string& joined = bank.Tests[block].Question;
         const auto amps = LoneAmpersands(joined);
         if (amps.empty()) continue;
         std::size_t start = 0;
         for (const Recorder::Line* l : lines) {
-            if (amps.front() < start + l->bytes.size()) {
+            if (amps.front() < start + l->size) {
                 a.add(l->no, AmpersandMessage("в тексте вопроса", amps.front() - start + 1));
                 break;
             }
-            start += l->bytes.size();
+            start += l->size;
         }
     }
 

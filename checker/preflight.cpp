@@ -54,7 +54,7 @@ FileReport CheckResultsLog() {
     FileReport r;
     r.file = tutor::kResultsLogPath;
     r.kind = Kind::ResultsLog;
-    const std::string lost = "после каждого теста программа покажет ошибку, и оценка не попадёт в журнал";
+    const std::string lost = "каждый законченный тест кончится ошибкой, и оценка не попадёт в журнал";
     struct stat st {};
     if (::stat(r.file.c_str(), &st) != 0) {
         const int err = errno;
@@ -67,7 +67,7 @@ FileReport CheckResultsLog() {
             r.problems.push_back({0, "в рабочей папке нет папки «Тесты», а с ней и журнала результатов: " + lost +
                                      "; запускайте проверку из папки программы"});
         else
-            r.problems.push_back({0, "нет журнала результатов: программа не создаёт его сама, и " + lost +
+            r.problems.push_back({0, "нет журнала результатов, а программа не создаёт его сама: " + lost +
                                      "; создайте пустой файл с этим именем"});
         return r;
     }

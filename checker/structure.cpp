@@ -13,12 +13,12 @@ using tutor::LineRole;
 
 constexpr std::size_t kAround = 30;  // characters shown either side of a join
 
-bool HasText(const std::string& bytes) {
+bool HasText(std::string_view bytes) {
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return !IsBlank(static_cast<unsigned char>(c)); });
 }
 
 // A statement or option count: digits, perhaps with blanks around them.
-bool IsNumberLine(const std::string& bytes) {
+bool IsNumberLine(std::string_view bytes) {
     std::size_t i = 0, j = bytes.size();
     while (i < j && IsBlank(static_cast<unsigned char>(bytes[i]))) ++i;
     while (j > i && IsBlank(static_cast<unsigned char>(bytes[j - 1]))) --j;
@@ -26,17 +26,38 @@ bool IsNumberLine(const std::string& bytes) {
                                               [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The joined text either side of the join before lines[at], as shown.
+// The joined text either side of the join before lines[at], as shown. The
+// kept ends of the lines are enough for it.
 std::string GluedPlace(const std::vector<const Recorder::Line*>& lines, std::size_t at) {
+    static_assert(kAround <= Recorder::kKeptEnd);
     std::string before, after;
-    for (std::size_t i = 0; i < at; ++i) before += lines[i]->bytes;
-    for (std::size_t i = at; i < lines.size() && after.size() <= kAround; ++i) after += lines[i]->bytes;
-    std::string out = "«";
-    if (before.size() > kAround) out += "…" + Utf8From1251(std::string_view(before).substr(before.size() - kAround));
-    else out += Utf8From1251(before);
-    out += Utf8From1251(std::string_view(after).substr(0, kAround));
-    if (after.size() > kAround) out += "…";
-    return out + "»";
+    bool more = false;
+    for (std::size_t i = at; i-- > 0;) {
+        if (before.size() >= kAround) {
+            more = true;
+            break;
+        }
+        before.insert(0, lines[i]->bytes);
+    }
+    if (before.size() > kAround) {
+        before.erase(0, before.size() - kAround);
+        more = true;
+    }
+    std::string out = more ? "«…" : "«";
+    out += Utf8From1251(before);
+    more = false;
+    for (std::size_t i = at; i < lines.size(); ++i) {
+        if (after.size() >= kAround) {
+            more = true;
+            break;
+        }
+        after += lines[i]->bytes;
+    }
+    if (after.size() > kAround) {
+        after.resize(kAround);
+        more = true;
+    }
+    return out + Utf8From1251(after) + (more ? "…»" : "»");
 }
 
 std::string LineRange(int from, int to) {
@@ -44,16 +65,13 @@ std::string LineRange(int from, int to) {
 }
 
 void CheckQuestionTexts(Analysis& a) {
-    std::set<int> blocks;
-    for (const Recorder::Line& l : a.rec.lines)
-        if (l.role == LineRole::QuestionText) blocks.insert(l.block);
-    for (int b : blocks) {
+    for (const auto& [b, text] : a.rec.questionTexts) {
         std::vector<const Recorder::Line*> lines;
-        for (const Recorder::Line* l : a.rec.all(LineRole::QuestionText, b))
+        for (const Recorder::Line* l : text)
             if (a.traced(l->no)) lines.push_back(l);
         bool merged = false;
         for (std::size_t i = 1; i < lines.size() && !merged; ++i) {
-            if (!IsNumberLine(lines[i]->bytes)) continue;
+            if (!lines[i]->whole() || !IsNumberLine(lines[i]->bytes)) continue;
             merged = true;
             a.mergedBlocks.insert(b);
             const int n = lines[i - 1]->no;
@@ -68,8 +86,8 @@ void CheckQuestionTexts(Analysis& a) {
         if (merged) continue;
         // Lines are joined with nothing between them; a blank at the join keeps the words apart.
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            const std::string& prev = lines[i - 1]->bytes;
-            const std::string& cur = lines[i]->bytes;
+            const std::string_view prev = lines[i - 1]->bytes;
+            const std::string_view cur = lines[i]->bytes;
             if (prev.empty() || cur.empty()) continue;
             if (!IsLetter(static_cast<unsigned char>(prev.back())) || !IsLetter(static_cast<unsigned char>(cur.front())))
                 continue;

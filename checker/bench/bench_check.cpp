@@ -86,3 +86,20 @@ void BM_CheckCtrlZLines(benchmark::State& state) {
 BENCHMARK(BM_CheckCtrlZLines)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
+
+namespace {
+
+// The program's own loader on the same file, for scale.
+void BM_LoaderTenMegabytes(benchmark::State& state) {
+    Folder dir;
+    const std::string path = dir.write("bank.txt", BigBank(kBankBytes, kTextLine));
+    for (auto _ : state) {
+        tutor::TopicBank bank;
+        tutor::ReadTopicBank(path, bank);
+        benchmark::DoNotOptimize(bank.BlocksRead);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBankBytes));
+}
+BENCHMARK(BM_LoaderTenMegabytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

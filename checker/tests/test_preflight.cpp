@@ -70,7 +70,7 @@ TEST_P(PreflightTest, TellsWhatTheProgramWillMeet) {
 const FolderCase kFolderCases[] = {
     {"ready", nullptr, nullptr, nullptr},
     {"missing_log", [](const TempDir& d) { fs::remove(d.path() / kLog); }, nullptr,
-     "нет журнала результатов: программа не создаёт его сама"},
+     "нет журнала результатов, а программа не создаёт его сама: каждый законченный тест кончится ошибкой"},
     {"log_is_a_folder",
      [](const TempDir& d) {
          fs::remove(d.path() / kLog);
