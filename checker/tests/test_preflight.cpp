@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <sstream>
 
 #include "fixtures.h"
 
@@ -191,6 +192,33 @@ TEST(Preflight, LogWithoutWriteRight) {
     ASSERT_EQ(reports[1].problems.size(), 1u);
     EXPECT_NE(reports[1].problems[0].message.find("дайте ученикам право записи"), std::string::npos)
         << Messages(reports[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Preflight, JsonNamesTheFolderFilesByKind) {
+    TempDir dir;
+    dir.write(kLog, "");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    std::ostringstream out, err;
+    const int status = bankcheck::RunCli({"--json"}, out, err);
+    fs::current_path(before);
+    EXPECT_EQ(status, 2);  // no banks to read
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u) << out.str();
+    EXPECT_EQ(lines[5].rfind("{\"file\": \"ЛОГИКА_общая теория.txt\", \"kind\": \"theory\", \"loaded\": false, "
+                             "\"error\": null, \"questions\": [], \"problems\": [{\"line\": 0, \"message\": \"нет "
+                             "файла теории",
+                             0),
+              0u)
+        << lines[5];
+    EXPECT_EQ(lines[6], "{\"file\": \"Тесты/Список тестированных.txt\", \"kind\": \"log\", \"loaded\": true, "
+                        "\"error\": null, \"questions\": [], \"problems\": []}");
 }
 
 }  // namespace
