@@ -37,69 +37,71 @@ RawFile ReadRaw(const std::string& path) {
         raw.size = static_cast<std::uint64_t>(st.st_size);
         raw.tooLarge = true;
     } else {
-        raw.size = static_cast<std::uint64_t>(st.st_size);
-        // The size may be wrong (a file still growing, /proc), so the bound
-        // holds while reading too.
-        std::string& b = raw.bytes;
-        constexpr std::size_t kChunk = 64 * 1024;  // some files of /proc take no shorter reads
-        b.resize(std::max<std::size_t>(std::min<std::uint64_t>(raw.size, kMaxFileBytes) + 1, kChunk));
-        std::size_t got = 0;
+        // One pass in pieces; the size may be wrong (a file still growing,
+        // /proc), so the bound holds while reading too.
+        std::string buf(64 * 1024, '\0');  // some files of /proc take no shorter reads
+        Utf8Check utf8;
+        std::uint64_t got = 0;
+        int newlines = 0;
+        int lastNotCtrlZ = -1;  // the last byte before a trailing run of Ctrl+Z
+        bool high = false;
         for (;;) {
-            if (got == b.size()) {
-                if (b.size() > kMaxFileBytes) break;
-                b.resize(std::min<std::size_t>(b.size() * 2, kMaxFileBytes + kChunk));
-            }
-            const ssize_t n = ::read(fd, b.data() + got, b.size() - got);
+            const ssize_t n = ::read(fd, buf.data(), buf.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 raw.readErrno = errno;
                 break;
             }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
+            if (n == 0) {
+                raw.read = true;
+                break;
+            }
+            const std::string_view piece(buf.data(), static_cast<std::size_t>(n));
+            if (got == 0 && piece.size() >= 2)
+                raw.utf16 = piece.substr(0, 2) == "\xFF\xFE" || piece.substr(0, 2) == "\xFE\xFF";
+            if (got == 0) raw.utf8Bom = piece.substr(0, 3) == "\xEF\xBB\xBF";
+            if (!high) {
+                const auto at = std::find_if(piece.begin(), piece.end(),
+                                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+                if (at != piece.end()) {
+                    high = true;
+                    raw.firstHighLine = newlines + 1 + static_cast<int>(std::count(piece.begin(), at, '\n'));
+                }
+            }
+            newlines += static_cast<int>(std::count(piece.begin(), piece.end(), '\n'));
+            const std::size_t last = piece.find_last_not_of('\x1A');
+            if (last != std::string_view::npos) lastNotCtrlZ = static_cast<unsigned char>(piece[last]);
+            if (high || raw.utf8Bom) utf8.feed(piece);
+            got += static_cast<std::uint64_t>(n);
+            if (got > kMaxFileBytes) {
+                raw.tooLarge = true;
+                raw.size = got;
+                break;
+            }
         }
-        b.resize(got);
-        if (got > kMaxFileBytes) {
-            raw.tooLarge = true;
-            raw.size = std::max<std::uint64_t>(raw.size, got);
-        }
-        if (raw.readErrno != 0 || raw.tooLarge) {
-            std::string().swap(b);
-        } else {
-            raw.read = true;
+        if (raw.read) {
+            raw.size = got;
+            raw.hasLF = newlines > 0;
+            raw.lines = newlines + (lastNotCtrlZ >= 0 && lastNotCtrlZ != '\n' ? 1 : 0);
+            raw.utf8 = high && utf8.valid();
         }
     }
     ::close(fd);
-    if (raw.read) {
-        std::string_view body(raw.bytes);
-        while (!body.empty() && body.back() == '\x1A') body.remove_suffix(1);
-        raw.lines = static_cast<int>(std::count(body.begin(), body.end(), '\n'));
-        if (!body.empty() && body.back() != '\n') ++raw.lines;
-    }
     return raw;
 }
 
-bool LooksUtf16(const RawFile& raw) {
-    const std::string& b = raw.bytes;
-    return b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'));
-}
-
 void Recorder::line(int lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) {
-    const std::string_view all(bytes);
-    if (role == tutor::LineRole::QuestionText && bytes.size() > 2 * kKeptEnd)
-        lines.push_back({lineNo, role, block, index,
-                         keep(all.substr(0, kKeptEnd), all.substr(bytes.size() - kKeptEnd)), bytes.size()});
-    else
-        lines.push_back({lineNo, role, block, index, keep(all), bytes.size()});
     lastLineNo = std::max(lastLineNo, lineNo);
-    const Line* l = &lines.back();
+    const std::string_view all(bytes);
     if (role == tutor::LineRole::QuestionText) {
-        std::vector<const Line*>& text = questionTexts[block];
-        if (text.empty()) first_.try_emplace({role, block, index}, l);
-        text.push_back(l);
-    } else {
-        first_.try_emplace({role, block, index}, l);
+        const std::string_view kept = bytes.size() > 2 * kKeptEnd
+                                          ? keep(all.substr(0, kKeptEnd), all.substr(bytes.size() - kKeptEnd))
+                                          : keep(all);
+        questionTexts[block].push_back({lineNo, kept, bytes.size()});
+        return;
     }
+    lines.push_back({lineNo, role, block, index, keep(all)});
+    first_.try_emplace({role, block, index}, &lines.back());
 }
 
 std::string_view Recorder::keep(std::string_view bytes, std::string_view more) {
@@ -124,6 +126,10 @@ const Recorder::Line* Recorder::find(tutor::LineRole role, int block, int index)
 }
 
 int Recorder::lineOf(tutor::LineRole role, int block, int index) const {
+    if (role == tutor::LineRole::QuestionText) {
+        const auto text = questionTexts.find(block);
+        return text == questionTexts.end() || text->second.empty() ? 0 : text->second.front().no;
+    }
     const Line* l = find(role, block, index);
     return l ? l->no : 0;
 }

@@ -16,34 +16,57 @@
 
 namespace bankcheck {
 
-// The file's bytes, read once and bounded, and why not when they could not be.
+// What one bounded pass over the file's bytes tells, and why there was none.
 struct RawFile {
     bool opened = false;
-    bool read = false;         // the whole file is in bytes
+    bool read = false;         // read through to its end
     int openErrno = 0;
     int readErrno = 0;         // a read failed after the open
     bool special = false;      // a FIFO, a device or a socket: never read
     bool tooLarge = false;     // over kMaxFileBytes
-    std::uint64_t size = 0;    // as the file system tells it
-    std::string bytes;
-    int lines = 0;  // lines the reader can take from it
+    std::uint64_t size = 0;    // as the file system tells it, or as read
+    int lines = 0;             // lines the reader can take from it
+    bool hasLF = false;
+    bool utf16 = false;        // starts with a UTF-16 byte order mark
+    bool utf8Bom = false;
+    int firstHighLine = 0;     // line of the first byte above 0x7F, 0 for none
+    bool utf8 = false;         // has such bytes, and all of it is UTF-8
 };
 
 RawFile ReadRaw(const std::string& path);
-bool LooksUtf16(const RawFile& raw);
+
+// Tells whether bytes fed in pieces are UTF-8 throughout.
+class Utf8Check {
+public:
+    Utf8Check();
+    ~Utf8Check();
+    Utf8Check(const Utf8Check&) = delete;
+    Utf8Check& operator=(const Utf8Check&) = delete;
+    void feed(std::string_view piece);
+    bool valid();  // after the last piece
+
+private:
+    void* cd_;
+    bool valid_ = true;
+    std::string carry_;  // an incomplete character at the end of a piece
+};
 
 // Everything the loader told while reading one file.
 class Recorder : public tutor::BankTrace {
 public:
-    // A question text may run to millions of lines; of each only its ends
-    // are kept, which is all the findings show of it.
-    static constexpr std::size_t kKeptEnd = 32;
     struct Line {
         int no;
         tutor::LineRole role;
         int block;
         int index;
-        std::string_view bytes;  // whole, or for a long question text line its first and last kKeptEnd
+        std::string_view bytes;
+    };
+    // A question text may run to millions of lines; of each only its ends
+    // are kept, which is all the findings show of it.
+    static constexpr std::size_t kKeptEnd = 32;
+    struct TextLine {
+        int no;
+        std::string_view bytes;  // whole, or the first and last kKeptEnd
         std::size_t size;        // of the whole line
         bool whole() const { return bytes.size() == size; }
     };
@@ -53,12 +76,12 @@ public:
     void loneCR(int lineNo) override { loneCRs.insert(lineNo); }
     void ctrlZInside(int lineNo) override { ctrlZs.insert(lineNo); }
 
-    // The first line of a role in a block.
+    // The first line of a role in a block; question texts are in questionTexts.
     const Line* find(tutor::LineRole role, int block, int index) const;
     int lineOf(tutor::LineRole role, int block, int index) const;
 
-    std::deque<Line> lines;
-    std::map<int, std::vector<const Line*>> questionTexts;  // per block, in file order
+    std::deque<Line> lines;  // all but question texts, in file order
+    std::map<int, std::vector<TextLine>> questionTexts;  // per block, in file order
     int lastLineNo = 0;
     std::vector<std::pair<int, int>> unfinished;  // line, block
     std::set<int> loneCRs;

@@ -74,8 +74,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 std::string Utf8From1251(std::string_view bytes);
 // Replaces bytes that are not UTF-8 with U+FFFD; sets *wasValid when given.
 std::string SanitizeUtf8(std::string_view bytes, bool* wasValid = nullptr);
-// Whether the bytes are UTF-8 through and through; stops at the first fault.
-bool IsUtf8(std::string_view bytes);
 std::string JsonString(std::string_view utf8);
 // How answer differs from option when the difference cannot be seen on screen
 // (blanks, Latin look-alikes of Cyrillic letters); nothing when it can.

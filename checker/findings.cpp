@@ -27,10 +27,6 @@ std::string AmpersandMessage(const char* where, std::size_t column) {
            "напишите «&&»";
 }
 
-int LineAtOffset(const std::string& bytes, std::size_t offset) {
-    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(offset), '\n'));
-}
-
 const char* OpenHint(int code) {
     switch (code) {
     case tutor::kFileNotFound: return "проверьте, что файл есть и называется именно так";
@@ -70,7 +66,7 @@ void CheckFailure(Analysis& a) {
     const FileReport& r = a.report;
     if (!r.failed) return;
     const Recorder& rec = a.rec;
-    int last = rec.lines.empty() ? 0 : rec.lines.back().no;
+    int last = rec.lastLineNo;
     if (a.raw.read) last = std::min(last, a.raw.lines);  // lines read past the end are not in the file
     if (!r.errorCode) {
         // Only a refused question is at the line last read; a file-wide fault is not.
@@ -99,17 +95,14 @@ void CheckFailure(Analysis& a) {
 }
 
 void CheckEncoding(Analysis& a) {
-    const std::string& b = a.raw.bytes;
-    if (LooksUtf16(a.raw)) {
+    const RawFile& raw = a.raw;
+    if (raw.utf16) {
         a.add(1, "файл сохранён в кодировке UTF-16 («Юникод»), а программа читает Windows-1251: "
                  "она увидит в нём мусор; сохраните файл в кодировке Windows-1251 (cp1251)");
         return;
     }
-    const bool bom = b.size() >= 3 && b.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const auto high = std::find_if(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (high == b.end()) return;
-    if (!bom && !IsUtf8(b)) return;
-    a.add(bom ? 1 : LineAtOffset(b, static_cast<std::size_t>(high - b.begin())),
+    if (raw.firstHighLine == 0 || (!raw.utf8Bom && !raw.utf8)) return;
+    a.add(raw.utf8Bom ? 1 : raw.firstHighLine,
           "файл, похоже, сохранён в кодировке UTF-8, а программа читает Windows-1251: русские буквы "
           "будут показаны искажёнными; сохраните файл в кодировке Windows-1251 (cp1251)");
 }
@@ -172,7 +165,7 @@ void CheckLines(Analysis& a) {
         bool empty = true;
         const auto text = rec.questionTexts.find(block);
         if (text != rec.questionTexts.end())
-            for (const Recorder::Line* l : text->second) empty = empty && (l->bytes.empty() || !a.traced(l->no));
+            for (const Recorder::TextLine& l : text->second) empty = empty && (l.bytes.empty() || !a.traced(l.no));
         if (empty)
             a.add(lineNo, "лишние пустые строки в конце файла: программа примет их за начало ещё "
                           "одного вопроса и отбросит его; удалите их");
@@ -191,18 +184,18 @@ void CheckLines(Analysis& a) {
         const auto amps = LoneAmpersands(joined);
         if (amps.empty()) continue;
         std::size_t start = 0;
-        for (const Recorder::Line* l : lines) {
-            if (amps.front() < start + l->size) {
-                a.add(l->no, AmpersandMessage("в тексте вопроса", amps.front() - start + 1));
+        for (const Recorder::TextLine& l : lines) {
+            if (amps.front() < start + l.size) {
+                a.add(l.no, AmpersandMessage("в тексте вопроса", amps.front() - start + 1));
                 break;
             }
-            start += l->size;
+            start += l.size;
         }
     }
 
     // In UTF-16 a NUL follows every CR: the encoding is the one thing to mend.
-    const bool utf16 = a.raw.read && LooksUtf16(a.raw);
-    if (!utf16 && !rec.loneCRs.empty() && a.raw.read && a.raw.bytes.find('\n') == std::string::npos) {
+    const bool utf16 = a.raw.read && a.raw.utf16;
+    if (!utf16 && !rec.loneCRs.empty() && a.raw.read && !a.raw.hasLF) {
         // Without a single LF every CR is lone, and all of them are on line 1.
         a.add(1, "концы строк в файле — одиночные символы возврата каретки (CR) без LF: программа не "
                  "увидит в нём ни одного конца строки и прочтёт весь файл как одну строку; сохраните "

@@ -28,7 +28,7 @@ bool IsNumberLine(std::string_view bytes) {
 
 // The joined text either side of the join before lines[at], as shown. The
 // kept ends of the lines are enough for it.
-std::string GluedPlace(const std::vector<const Recorder::Line*>& lines, std::size_t at) {
+std::string GluedPlace(const std::vector<Recorder::TextLine>& lines, std::size_t at) {
     static_assert(kAround <= Recorder::kKeptEnd);
     std::string before, after;
     bool more = false;
@@ -37,7 +37,7 @@ std::string GluedPlace(const std::vector<const Recorder::Line*>& lines, std::siz
             more = true;
             break;
         }
-        before.insert(0, lines[i]->bytes);
+        before.insert(0, lines[i].bytes);
     }
     if (before.size() > kAround) {
         before.erase(0, before.size() - kAround);
@@ -51,7 +51,7 @@ std::string GluedPlace(const std::vector<const Recorder::Line*>& lines, std::siz
             more = true;
             break;
         }
-        after += lines[i]->bytes;
+        after += lines[i].bytes;
     }
     if (after.size() > kAround) {
         after.resize(kAround);
@@ -64,41 +64,46 @@ std::string LineRange(int from, int to) {
     return from == to ? "строку " + std::to_string(from) : "строки " + std::to_string(from) + "–" + std::to_string(to);
 }
 
+// One question's text lines as the loader joins them.
+void CheckText(Analysis& a, int b, const std::vector<Recorder::TextLine>& lines) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (!lines[i].whole() || !IsNumberLine(lines[i].bytes)) continue;
+        a.mergedBlocks.insert(b);
+        const int n = lines[i - 1].no;
+        a.add(lines[i].no, "в текст вопроса " + std::to_string(b) + " попала строка " + std::to_string(lines[i].no) +
+                               " " + Quote(lines[i].bytes) + ", в которой одно число: похоже, после строки " +
+                               std::to_string(n) + " потеряна строка «-»; программа склеит " +
+                               LineRange(lines.front().no, lines.back().no) + " в один текст вопроса, и ученик увидит " +
+                               GluedPlace(lines, i) + " — верните строку «-» после строки " + std::to_string(n));
+        return;  // the rest of the text follows from it
+    }
+    // Lines are joined with nothing between them; a blank at the join keeps the words apart.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view prev = lines[i - 1].bytes;
+        const std::string_view cur = lines[i].bytes;
+        if (prev.empty() || cur.empty()) continue;
+        if (!IsLetter(static_cast<unsigned char>(prev.back())) || !IsLetter(static_cast<unsigned char>(cur.front())))
+            continue;
+        const int n = lines[i - 1].no;
+        a.add(lines[i].no, "строки " + std::to_string(n) + " и " + std::to_string(lines[i].no) + " текста вопроса " +
+                               std::to_string(b) + " склеятся без пробела, и ученик увидит " + GluedPlace(lines, i) +
+                               ": если вопрос кончается на строке " + std::to_string(n) +
+                               ", после неё потеряна строка «-», иначе поставьте пробел в конце строки " +
+                               std::to_string(n));
+    }
+}
+
 void CheckQuestionTexts(Analysis& a) {
     for (const auto& [b, text] : a.rec.questionTexts) {
-        std::vector<const Recorder::Line*> lines;
-        for (const Recorder::Line* l : text)
-            if (a.traced(l->no)) lines.push_back(l);
-        bool merged = false;
-        for (std::size_t i = 1; i < lines.size() && !merged; ++i) {
-            if (!lines[i]->whole() || !IsNumberLine(lines[i]->bytes)) continue;
-            merged = true;
-            a.mergedBlocks.insert(b);
-            const int n = lines[i - 1]->no;
-            a.add(lines[i]->no, "в текст вопроса " + std::to_string(b) + " попала строка " +
-                                    std::to_string(lines[i]->no) + " " + Quote(lines[i]->bytes) +
-                                    ", в которой одно число: похоже, после строки " + std::to_string(n) +
-                                    " потеряна строка «-»; программа склеит " +
-                                    LineRange(lines.front()->no, lines.back()->no) +
-                                    " в один текст вопроса, и ученик увидит " + GluedPlace(lines, i) +
-                                    " — верните строку «-» после строки " + std::to_string(n));
+        if (text.empty() || a.traced(text.back().no)) {
+            CheckText(a, b, text);
+            continue;
         }
-        if (merged) continue;
-        // Lines are joined with nothing between them; a blank at the join keeps the words apart.
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            const std::string_view prev = lines[i - 1]->bytes;
-            const std::string_view cur = lines[i]->bytes;
-            if (prev.empty() || cur.empty()) continue;
-            if (!IsLetter(static_cast<unsigned char>(prev.back())) || !IsLetter(static_cast<unsigned char>(cur.front())))
-                continue;
-            const int n = lines[i - 1]->no;
-            a.add(lines[i]->no, "строки " + std::to_string(n) + " и " + std::to_string(lines[i]->no) +
-                                    " текста вопроса " + std::to_string(b) +
-                                    " склеятся без пробела, и ученик увидит " + GluedPlace(lines, i) +
-                                    ": если вопрос кончается на строке " + std::to_string(n) +
-                                    ", после неё потеряна строка «-», иначе поставьте пробел в конце строки " +
-                                    std::to_string(n));
-        }
+        // Lines read past the end of the file are not in it.
+        std::vector<Recorder::TextLine> inFile;
+        for (const Recorder::TextLine& l : text)
+            if (a.traced(l.no)) inFile.push_back(l);
+        CheckText(a, b, inFile);
     }
 }
 

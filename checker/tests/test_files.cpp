@@ -116,3 +116,20 @@ TEST(CtrlZ, ManyLinesWithCtrlZ) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file is read in pieces of 64 KiB: a character across two pieces is still UTF-8.
+TEST(Encoding, Utf8CharacterAcrossPieces) {
+    std::string question(64 * 1024 - 4, 'a');
+    question += "Луна";  // "Л" takes the last byte of the first piece and the first of the next
+    const std::string bytes = "1\r\n" + question + "\r\n-\r\n1\r\nЛуна.единичное\r\n1\r\nединичное\r\n\r\n";
+    ASSERT_EQ(static_cast<unsigned char>(bytes[64 * 1024 - 1]), 0xD0);
+    TempDir dir;
+    const auto r = bankcheck::CheckFile(dir.write("bank.txt", bytes), Kind::Topic);
+    ASSERT_EQ(r.problems.size(), 1u) << Describe(r);
+    EXPECT_EQ(r.problems[0].line, 2);
+    EXPECT_NE(r.problems[0].message.find("сохранён в кодировке UTF-8"), std::string::npos) << Describe(r);
+}
+
+}  // namespace
