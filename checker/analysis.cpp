@@ -94,30 +94,12 @@ void Recorder::line(int lineNo, tutor::LineRole role, int block, int index, cons
     lastLineNo = std::max(lastLineNo, lineNo);
     const std::string_view all(bytes);
     if (role == tutor::LineRole::QuestionText) {
-        const std::string_view kept = bytes.size() > 2 * kKeptEnd
-                                          ? keep(all.substr(0, kKeptEnd), all.substr(bytes.size() - kKeptEnd))
-                                          : keep(all);
-        questionTexts[block].push_back({lineNo, kept, bytes.size()});
+        QuestionTextScan& text = questionTexts[block];
+        if (lineNo <= lastTextLine) text.add(lineNo, all);
         return;
     }
-    lines.push_back({lineNo, role, block, index, keep(all)});
+    lines.push_back({lineNo, role, block, index, bytes});
     first_.try_emplace({role, block, index}, &lines.back());
-}
-
-std::string_view Recorder::keep(std::string_view bytes, std::string_view more) {
-    constexpr std::size_t kBlock = 1 << 20;
-    const std::size_t size = bytes.size() + more.size();
-    if (size > room_) {
-        room_ = std::max(kBlock, size);
-        blocks_.push_back(std::make_unique<char[]>(room_));
-        free_ = blocks_.back().get();
-    }
-    char* at = free_;
-    std::copy(bytes.begin(), bytes.end(), at);
-    std::copy(more.begin(), more.end(), at + bytes.size());
-    free_ += size;
-    room_ -= size;
-    return {at, size};
 }
 
 const Recorder::Line* Recorder::find(tutor::LineRole role, int block, int index) const {
@@ -125,10 +107,14 @@ const Recorder::Line* Recorder::find(tutor::LineRole role, int block, int index)
     return it == first_.end() ? nullptr : it->second;
 }
 
+void Recorder::finish() {
+    for (auto& [block, text] : questionTexts) text.finish();
+}
+
 int Recorder::lineOf(tutor::LineRole role, int block, int index) const {
     if (role == tutor::LineRole::QuestionText) {
         const auto text = questionTexts.find(block);
-        return text == questionTexts.end() || text->second.empty() ? 0 : text->second.front().no;
+        return text == questionTexts.end() ? 0 : text->second.firstLine();
     }
     const Line* l = find(role, block, index);
     return l ? l->no : 0;
@@ -180,6 +166,7 @@ void Analyse(FileReport& r, Screen* screen) {
     const RawFile raw = ReadRaw(r.file);
     r.unreadable = !raw.read;
     Recorder rec;
+    if (raw.read) rec.lastTextLine = raw.lines;
     Analysis a(r, rec, raw);
     a.screen = screen;
     if (Unloadable(r, raw, a.out)) {
@@ -199,6 +186,7 @@ void Analyse(FileReport& r, Screen* screen) {
         r.errorMessage = e.what();
         a.refusedBlock = e.block();
     }
+    rec.finish();
     if (r.loaded && r.kind == Kind::Topic) {
         r.questionCount = r.topic.QuestionCount;
         r.presented = std::max(0, std::min<int>(r.topic.QuestionCount, r.topic.BlocksRead));

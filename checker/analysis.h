@@ -1,6 +1,7 @@
 // Inside the checker: what was read from a file, and the findings drawn from it.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bankcheck.h"
+#include "questiontext.h"
 
 namespace bankcheck {
 
@@ -59,18 +61,8 @@ public:
         tutor::LineRole role;
         int block;
         int index;
-        std::string_view bytes;
+        std::string bytes;
     };
-    // A question text may run to millions of lines; of each only its ends
-    // are kept, which is all the findings show of it.
-    static constexpr std::size_t kKeptEnd = 32;
-    struct TextLine {
-        int no;
-        std::string_view bytes;  // whole, or the first and last kKeptEnd
-        std::size_t size;        // of the whole line
-        bool whole() const { return bytes.size() == size; }
-    };
-
     void line(int lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) override;
     void unfinishedBlock(int lineNo, int block) override { unfinished.emplace_back(lineNo, block); }
     void loneCR(int lineNo) override { loneCRs.insert(lineNo); }
@@ -80,22 +72,20 @@ public:
     const Line* find(tutor::LineRole role, int block, int index) const;
     int lineOf(tutor::LineRole role, int block, int index) const;
 
+    // Question texts up to this line; the loader may read on past the end.
+    int lastTextLine = INT_MAX;
+    void finish();  // after the loader
+
     std::deque<Line> lines;  // all but question texts, in file order
-    std::map<int, std::vector<TextLine>> questionTexts;  // per block, in file order
+    // A question text may run to millions of lines, so it is taken in as it is read.
+    std::map<int, QuestionTextScan> questionTexts;  // per block
     int lastLineNo = 0;
     std::vector<std::pair<int, int>> unfinished;  // line, block
     std::set<int> loneCRs;
     std::set<int> ctrlZs;
 
 private:
-    std::string_view keep(std::string_view bytes, std::string_view more = {});
-
     std::map<std::tuple<tutor::LineRole, int, int>, const Line*> first_;
-
-    // The lines' bytes, in blocks that never move.
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t room_ = 0;
-    char* free_ = nullptr;
 };
 
 // One file under analysis: what was read and what has been found.

@@ -162,11 +162,8 @@ void CheckLines(Analysis& a) {
     for (const auto& [lineNo, block] : rec.unfinished) {
         unfinished.insert(block);
         if (a.mergedBlocks.count(block)) continue;  // told where its "-" went missing
-        bool empty = true;
         const auto text = rec.questionTexts.find(block);
-        if (text != rec.questionTexts.end())
-            for (const Recorder::TextLine& l : text->second) empty = empty && (l.bytes.empty() || !a.traced(l.no));
-        if (empty)
+        if (text == rec.questionTexts.end() || text->second.empty())
             a.add(lineNo, "лишние пустые строки в конце файла: программа примет их за начало ещё "
                           "одного вопроса и отбросит его; удалите их");
         else
@@ -175,22 +172,10 @@ void CheckLines(Analysis& a) {
                               "этот вопрос");
     }
 
-    // Lines of a question text are joined, so an "&" may pair across them:
-    // the text as loaded is searched, and the line found by the lengths.
-    const tutor::TopicBank& bank = a.report.topic;
-    for (const auto& [block, lines] : rec.questionTexts) {
-        if (unfinished.count(block) || block > tutor::kMaxTopicQuestions) continue;
-        const std::string& joined = bank.Tests[block].Question;
-        const auto amps = LoneAmpersands(joined);
-        if (amps.empty()) continue;
-        std::size_t start = 0;
-        for (const Recorder::TextLine& l : lines) {
-            if (amps.front() < start + l.size) {
-                a.add(l.no, AmpersandMessage("в тексте вопроса", amps.front() - start + 1));
-                break;
-            }
-            start += l.size;
-        }
+    // Lines of a question text are joined, so an "&" may pair across them.
+    for (const auto& [block, text] : rec.questionTexts) {
+        if (unfinished.count(block) || block > tutor::kMaxTopicQuestions || text.ampersandLine() == 0) continue;
+        a.add(text.ampersandLine(), AmpersandMessage("в тексте вопроса", text.ampersandColumn()));
     }
 
     // In UTF-16 a NUL follows every CR: the encoding is the one thing to mend.

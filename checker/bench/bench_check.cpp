@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "analysis.h"
 #include "bankcheck.h"
 
 namespace {
@@ -101,5 +102,31 @@ void BM_LoaderTenMegabytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBankBytes));
 }
 BENCHMARK(BM_LoaderTenMegabytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The parts of a check, for where the time goes: the checker's own pass over
+// the bytes, and the loader with the checker listening.
+void BM_PassOverBytesTenMegabytes(benchmark::State& state) {
+    Folder dir;
+    const std::string path = dir.write("bank.txt", BigBank(kBankBytes, kTextLine));
+    for (auto _ : state) benchmark::DoNotOptimize(bankcheck::ReadRaw(path).lines);
+}
+BENCHMARK(BM_PassOverBytesTenMegabytes)->Unit(benchmark::kMillisecond);
+
+void BM_TracedLoaderTenMegabytes(benchmark::State& state) {
+    Folder dir;
+    const std::string path = dir.write("bank.txt", BigBank(kBankBytes, kTextLine));
+    for (auto _ : state) {
+        tutor::TopicBank bank;
+        bankcheck::Recorder rec;
+        tutor::ReadTopicBank(path, bank, &rec);
+        rec.finish();
+        benchmark::DoNotOptimize(bank.BlocksRead);
+    }
+}
+BENCHMARK(BM_TracedLoaderTenMegabytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -72,6 +72,30 @@ const FileCase kTopicCases[] = {
          l.insert(l.begin() + 2, "понятий");
      }),
      {}},
+    {"glued_place_spans_short_lines", Kind::Topic,
+     TwoWith([](auto& l) {
+         l[1] = "Определите";
+         l.insert(l.begin() + 2, {" вид", "понятий"});
+     }),
+     {{4, "строки 3 и 4 текста вопроса 1 склеятся без пробела, и ученик увидит «Определите видпонятий»"}}},
+    {"glued_place_cuts_a_long_line", Kind::Topic,
+     TwoWith([](auto& l) {
+         l[1] = "Определите по приведённым ниже утверждениям объём";
+         l.insert(l.begin() + 2, "понятий");
+     }),
+     {{3, "ученик увидит «…дённым ниже утверждениям объёмпонятий»"}}},
+    {"ampersand_pair_across_empty_line", Kind::Topic,
+     TwoWith([](auto& l) {
+         l[1] = "Определите &";
+         l.insert(l.begin() + 2, {"", "&объём"});
+     }),
+     {}},
+    {"lone_ampersand_before_empty_line", Kind::Topic,
+     TwoWith([](auto& l) {
+         l[1] = "Определите &";
+         l.insert(l.begin() + 2, {"", "объём"});
+     }),
+     {{2, "в тексте вопроса (знак 12)"}}},
     {"key_on_the_diagonal", Kind::Topic,
      TwoWith([](auto& l) {
          l[4] = "Луна.единичное";
