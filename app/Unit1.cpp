@@ -18,6 +18,7 @@
 
 #include <stdexcept>
 
+#include "geometry.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -31,7 +32,7 @@ constexpr int kRestoredLeft = 316;
 constexpr int kRestoredTop = 182;
 constexpr int kClientWidth = 1024;
 constexpr int kClientHeight = 692;
-constexpr int kOptionButtonHeight = 35;
+constexpr int kOptionButtonHeight = layout::kOptionButtonHeight;
 constexpr int kDelayMs = 200;
 
 class OptionButton : public QRadioButton {
@@ -110,14 +111,14 @@ TForm1::TForm1(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(appkit::questionFont());
     Label1->setPalette(white);
-    Label1->setGeometry(88, 24, 81, 31);
+    Label1->setGeometry(88, layout::kQuestionTop, 81, 31);
     Label1->hide();
 
     Label2 = new appkit::AutoLabel(QStringLiteral("Label2"), client_);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(appkit::statementFont());
     Label2->setPalette(white);
-    Label2->setGeometry(360, 144, 79, 31);
+    Label2->setGeometry(360, layout::kStatementTop, 79, 31);
     Label2->hide();
 
     Image2 = new QLabel(client_);

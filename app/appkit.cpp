@@ -19,6 +19,8 @@
 #include <climits>
 #include <stdexcept>
 
+#include "screenfit.h"
+
 namespace appkit {
 
 QString applicationTitle()
@@ -85,36 +87,27 @@ std::string toCp1251(const QString& text)
 
 QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic)
 {
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
+    return screenfit::pixelFont(family, pixelHeight, bold, italic);
 }
 
 void installFontSubstitutes()
 {
-    // Liberation Serif is metrically identical to Times New Roman, so
-    // wrapping and widths come out as laid out.
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    screenfit::installFontSubstitutes();
 }
 
 QFont questionFont()
 {
-    return pixelFont(QStringLiteral("Times New Roman"), 27, true);
+    return screenfit::questionFont();
 }
 
 QFont statementFont()
 {
-    return pixelFont(QStringLiteral("Times New Roman"), 27, true, true);
+    return screenfit::statementFont();
 }
 
 QFont optionButtonFont()
 {
-    // 16 pt at 96 dpi; given in pixels so the size does not follow the
-    // screen's logical dpi twice.
-    return pixelFont(QStringLiteral("Times New Roman"), 21, true, true);
+    return screenfit::optionButtonFont();
 }
 
 QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds,
@@ -230,7 +223,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 namespace {
 
-constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+constexpr int kLabelFlags = screenfit::kLabelFlags;
 
 }  // namespace
 
@@ -256,11 +249,7 @@ void AutoLabel::setCaption(const QString& caption)
 
 QSize AutoLabel::measure(const QString& caption, const QFont& font, int wrapWidth)
 {
-    // An empty caption still takes one line, as a blank would.
-    const QString text = caption.isEmpty() ? QStringLiteral(" ") : caption;
-    const QFontMetrics fm(font);
-    const QRect r = fm.boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 2), kLabelFlags, text);
-    return r.size();
+    return screenfit::measureLabel(caption, font, wrapWidth);
 }
 
 void AutoLabel::remeasure()

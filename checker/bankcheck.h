@@ -2,6 +2,7 @@
 // and tells a teacher, in Russian, what in it would go wrong for students.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -12,7 +13,11 @@
 
 namespace bankcheck {
 
-enum class Kind { General, Topic };
+// Theory and ResultsLog are the files of the working folder the program runs in.
+enum class Kind { General, Topic, Theory, ResultsLog };
+
+// The checker reads no file larger than this; far above any real bank.
+inline constexpr std::size_t kMaxFileBytes = 16u * 1024 * 1024;
 
 struct Problem {
     int line = 0;  // 1-based; 0 when the file as a whole is concerned
@@ -25,6 +30,7 @@ struct FileReport {
     Kind kind = Kind::Topic;
     bool loaded = false;
     bool failed = false;            // the program would show an error box
+    bool unreadable = false;        // the checker could not read the file whole
     std::optional<int> errorCode;   // runtime I/O code; none for a refusal
     std::string errorMessage;       // the program's own text, UTF-8
     int questionCount = 0;          // topic: head of the file
@@ -34,7 +40,23 @@ struct FileReport {
     std::vector<Problem> problems;  // sorted by line
 };
 
-FileReport CheckFile(const std::string& path, Kind kind);
+// How texts come out on the main window, in pixels past the room they have
+// (zero or less when they fit). Texts are Windows-1251.
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual int generalQuestionOverlap(const std::string& question) = 0;  // into the first option
+    virtual int topicQuestionOverlap(const std::string& question) = 0;    // into the statement
+    virtual int statementOverlap(const std::string& statement) = 0;       // into the first option
+    virtual int optionOverflow(const std::string& caption, int buttonWidth) = 0;
+};
+
+// Checks one bank; never throws. Without a screen nothing is measured.
+FileReport CheckFile(const std::string& path, Kind kind, Screen* screen = nullptr);
+
+// The theory file and the results log of the working folder, as the program
+// will open them; writes nothing to either.
+std::vector<FileReport> CheckWorkingFolder();
 
 // "Общий тест.txt" is the general bank; any other name a topic bank.
 Kind KindForPath(const std::string& path);
@@ -44,8 +66,9 @@ std::string TextLines(const FileReport& report);
 // One JSON document on one line, ending in '\n'.
 std::string JsonLine(const FileReport& report);
 
-// The whole command line; returns the exit status (0 clean, 1 problems, 2 usage).
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The whole command line; returns the exit status (0 clean, 1 problems,
+// 2 usage or a file that could not be read).
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Screen* screen = nullptr);
 
 // Helpers, exposed for the tests.
 std::string Utf8From1251(std::string_view bytes);

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "appkit.h"
+#include "geometry.h"
+#include "screenfit.h"
 #include "runs.h"
 #include "theorytext.h"
 
@@ -41,16 +43,6 @@ const char* const kHeadings[] = {
     "10. Аналогия",
 };
 
-// Where the texts stand on the main window: Label1 at top 24, Label2 at top
-// 144, the first option button at 300 (general test) or 320 (topic tasks);
-// labels wrap at 900, option buttons are 500 or 1000 wide.
-constexpr int kWrapWidth = 900;
-constexpr int kGeneralQuestionLines = 8;  // 24 + 8 * 31 ends above 300
-constexpr int kTopicQuestionLines = 3;    // 24 + 3 * 31 ends above Label2 at 144
-constexpr int kStatementLines = 5;        // 144 + 5 * 31 ends above 320
-constexpr int kGeneralButtonWidth = 500;
-constexpr int kTopicButtonWidth = 1000;
-
 QByteArray readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -68,25 +60,9 @@ QByteArray say(const QString& message)
     return message.toUtf8();
 }
 
-// Lines a caption takes in a label of the given font, wrapped as the labels wrap.
-int wrappedLines(const std::string& caption, const QFont& font)
-{
-    const int height = appkit::AutoLabel::measure(text(caption), font, kWrapWidth).height();
-    const int step = QFontMetrics(font).lineSpacing();
-    return (height + step - 1) / step;
-}
-
-// Width an option button needs to show its caption whole: mark, gap and text.
-int optionWidth(const std::string& caption)
-{
-    QRadioButton button(text(caption));
-    button.setFont(appkit::optionButtonFont());
-    return button.sizeHint().width();
-}
-
 int textWidth(const std::string& caption)
 {
-    return QFontMetrics(appkit::optionButtonFont()).horizontalAdvance(text(caption));
+    return QFontMetrics(screenfit::optionButtonFont()).horizontalAdvance(text(caption));
 }
 
 // A single "&" underlines the next letter and vanishes from the caption.
@@ -160,10 +136,10 @@ private slots:
 
 void DataCheck::initTestCase()
 {
-    appkit::installFontSubstitutes();
+    screenfit::installFontSubstitutes();
     // Every width below is only as good as the face it is measured in.
-    QCOMPARE(QFontInfo(appkit::questionFont()).family(), QStringLiteral("Liberation Serif"));
-    QCOMPARE(QFontInfo(appkit::optionButtonFont()).family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(QFontInfo(screenfit::questionFont()).family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(QFontInfo(screenfit::optionButtonFont()).family(), QStringLiteral("Liberation Serif"));
 }
 
 void DataCheck::textFile_data()
@@ -267,14 +243,11 @@ void DataCheck::generalBankFits()
     for (int q = 1; q <= tutor::kGeneralQuestions; ++q) {
         const tutor::ObT& t = table[q];
         const QString where = QStringLiteral("вопрос %1").arg(q);
-        const int lines = wrappedLines(t.Question, appkit::questionFont());
-        QVERIFY2(lines <= kGeneralQuestionLines,
-                 say(where + QStringLiteral(": %1 строк, заходит на варианты ответа").arg(lines)));
+        const int over = screenfit::generalQuestionOverlap(text(t.Question));
+        QVERIFY2(over <= 0, say(where + QStringLiteral(": заходит на варианты ответа на %1 пикс.").arg(over)));
         for (int j = 1; j <= 3; ++j) {
-            const int width = optionWidth(t.Options[j]);
-            QVERIFY2(width <= kGeneralButtonWidth,
-                     say(where + QStringLiteral(": вариант %1 требует %2 пикселей из %3")
-                                     .arg(j).arg(width).arg(kGeneralButtonWidth)));
+            const int wider = screenfit::optionOverflow(text(t.Options[j]), layout::kGeneralOptionWidth);
+            QVERIFY2(wider <= 0, say(where + QStringLiteral(": вариант %1 шире кнопки на %2 пикс.").arg(j).arg(wider)));
         }
     }
 }
@@ -363,19 +336,16 @@ void DataCheck::topicBankFits()
     for (int q = 1; q <= bank.BlocksRead; ++q) {
         const tutor::TTest& t = bank.Tests[q];
         const QString where = topicName(variant) + QStringLiteral(", вопрос %1").arg(q);
-        const int lines = wrappedLines(t.Question, appkit::questionFont());
-        QVERIFY2(lines <= kTopicQuestionLines,
-                 say(where + QStringLiteral(": текст вопроса в %1 строк, заходит на утверждение").arg(lines)));
+        const int over = screenfit::topicQuestionOverlap(text(t.Question));
+        QVERIFY2(over <= 0, say(where + QStringLiteral(": текст вопроса заходит на утверждение на %1 пикс.").arg(over)));
         for (int k = 1; k <= t.StatementCount; ++k) {
-            const int n = wrappedLines(t.Statements[k].Text, appkit::statementFont());
-            QVERIFY2(n <= kStatementLines,
-                     say(where + QStringLiteral(", утверждение %1: %2 строк, заходит на варианты").arg(k).arg(n)));
+            const int down = screenfit::statementOverlap(text(t.Statements[k].Text));
+            QVERIFY2(down <= 0,
+                     say(where + QStringLiteral(", утверждение %1: заходит на варианты на %2 пикс.").arg(k).arg(down)));
         }
         for (int j = 1; j <= t.OptionCount; ++j) {
-            const int width = optionWidth(t.Options[j]);
-            QVERIFY2(width <= kTopicButtonWidth,
-                     say(where + QStringLiteral(": вариант %1 требует %2 пикселей из %3")
-                                     .arg(j).arg(width).arg(kTopicButtonWidth)));
+            const int wider = screenfit::optionOverflow(text(t.Options[j]), layout::kTopicOptionWidth);
+            QVERIFY2(wider <= 0, say(where + QStringLiteral(": вариант %1 шире кнопки на %2 пикс.").arg(j).arg(wider)));
             if (textWidth(t.Options[j]) > widest) {
                 widest = textWidth(t.Options[j]);
                 widestQuestion = q;

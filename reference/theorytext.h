@@ -9,6 +9,9 @@
 
 namespace tutor {
 
+// The theory file, relative to the working directory.
+inline constexpr char kTheoryFilePath[] = "ЛОГИКА_общая теория.txt";
+
 // The file exists but cannot be opened or read. The message is UTF-8:
 // Cannot open file "<full path>". <reason>
 class TheoryFileError : public std::runtime_error {

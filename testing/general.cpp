@@ -1,6 +1,7 @@
 // The general test: 25 questions of three options each.
 #include <utility>
 
+#include "geometry.h"
 #include "runs.h"
 #include "texts.h"
 
@@ -79,9 +80,10 @@ void TestRuns::ShowNextQuestion() {
     ++state_.QuestionNo;
     const ObT& q = generalTest_[state_.QuestionNo];
     view_.setLabelCaption(LabelId::Label1, q.Question);
-    view_.setLabelWidth(LabelId::Label1, 900);
+    view_.setLabelWidth(LabelId::Label1, layout::kLabelWidth);
     for (int j = 1; j <= 3; ++j)
-        view_.createOptionButton(j, 250, 250 + 50 * j, 500, q.Options[j], ClickHandler::RadClick2);
+        view_.createOptionButton(j, layout::kGeneralOptionLeft, layout::kGeneralOptionsTop + layout::kOptionButtonStep * j,
+                                 layout::kGeneralOptionWidth, q.Options[j], ClickHandler::RadClick2);
     buttonsOnScreen_ = 3;
 }
 

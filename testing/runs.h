@@ -98,6 +98,8 @@ void ReadGeneralBank(const std::string& path, GeneralTestTable& table, BankTrace
 // The menu's banks. Test names are Windows-1251; paths are file-system paths
 // relative to the working directory.
 inline constexpr char kGeneralTestPath[] = "Тесты/Общий тест.txt";
+// The results log; the program appends to it and never creates it.
+inline constexpr char kResultsLogPath[] = "Тесты/Список тестированных.txt";
 struct TopicVariant {
     const char* testName;
     const char* path;
@@ -141,7 +143,7 @@ private:
     TestRunState state_;
     GeneralTestTable generalTest_;
     TestsTable tests_;
-    std::string logPath_ = "Тесты/Список тестированных.txt";
+    std::string logPath_ = kResultsLogPath;
 };
 
 }  // namespace tutor

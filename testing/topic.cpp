@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "geometry.h"
 #include "runs.h"
 #include "texts.h"
 
@@ -17,7 +18,7 @@ const TopicVariant kTopicVariants[4] = {
 
 namespace {
 
-constexpr int kLabelWidth = 900;
+constexpr int kLabelWidth = layout::kLabelWidth;
 
 // Reads a topic bank line by line and tells the trace where each line went.
 class BankReader {
@@ -230,9 +231,10 @@ void TestRuns::ShowNextTask() {
     view_.setLabelLeft(LabelId::Label1, Centre(client, kLabelWidth) + 50);
     view_.setLabelLeft(LabelId::Label2, Centre(client, view_.labelWidth(LabelId::Label2)));
 
-    const int left = st.QuestionNo == 6 ? 50 : 300;
+    const int left = st.QuestionNo == layout::kTopicWideQuestion ? layout::kTopicWideOptionLeft : layout::kTopicOptionLeft;
     for (int j = 1; j <= q.OptionCount; ++j) {
-        view_.createOptionButton(j, left, 270 + 50 * j, 1000, q.Options[j], ClickHandler::RadClick);
+        view_.createOptionButton(j, left, layout::kTopicOptionsTop + layout::kOptionButtonStep * j,
+                                 layout::kTopicOptionWidth, q.Options[j], ClickHandler::RadClick);
     }
     buttonsOnScreen_ = q.OptionCount;
 

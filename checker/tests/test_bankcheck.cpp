@@ -12,103 +12,11 @@
 #include <vector>
 
 #include "bankcheck.h"
+#include "fixtures.h"
 
-namespace fs = std::filesystem;
 using bankcheck::Kind;
 
 namespace {
-
-// Test texts are written in UTF-8 and stored as the program's Windows-1251.
-std::string To1251(const std::string& utf8) {
-    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for WINDOWS-1251");
-    std::string out(utf8.size(), '\0');
-    char* src = const_cast<char*>(utf8.data());
-    char* dst = out.data();
-    std::size_t left = utf8.size(), room = out.size();
-    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("not Windows-1251: " + utf8);
-    out.resize(out.size() - room);
-    return out;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\r\n";
-    return out;
-}
-
-// One topic question with two statements and three options, line numbers 1 to 11.
-std::vector<std::string> TopicLines() {
-    return {"1", "Определите объём понятий", "-", "2", "Луна.единичное", "Планета.общее",
-            "3", "единичное", "общее", "пустое", ""};
-}
-
-std::string TopicWith(const std::function<void(std::vector<std::string>&)>& edit) {
-    std::vector<std::string> lines = TopicLines();
-    edit(lines);
-    return To1251(Lines(lines));
-}
-
-// 25 questions of six lines; the answer of question q is on line 6q-4.
-std::vector<std::string> GeneralLines() {
-    std::vector<std::string> lines;
-    for (int q = 1; q <= 25; ++q)
-        for (const std::string& l : {"Вопрос " + std::to_string(q) + "?", std::string("Нет"), std::string("Да"),
-                                     std::string("Нет"), std::string("Не знаю"), std::string()})
-            lines.push_back(l);
-    return lines;
-}
-
-std::string GeneralWith(const std::function<void(std::vector<std::string>&)>& edit) {
-    std::vector<std::string> lines = GeneralLines();
-    edit(lines);
-    return To1251(Lines(lines));
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "bankcheck-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const fs::path p = path_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-struct Expect {
-    int line;
-    std::string needle;  // part of the message
-};
-
-struct FileCase {
-    const char* name;
-    Kind kind;
-    std::string bytes;
-    std::vector<Expect> expected;  // in output order
-};
-
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
-
-std::string Describe(const bankcheck::FileReport& r) {
-    std::string out;
-    for (const auto& p : r.problems) out += "  " + std::to_string(p.line) + ": " + p.message + "\n";
-    return out;
-}
 
 class CheckFileTest : public ::testing::TestWithParam<FileCase> {};
 
@@ -139,7 +47,8 @@ const FileCase kTopicCases[] = {
          const std::vector<std::string> again(l.begin() + 1, l.end());
          l.insert(l.end(), again.begin(), again.end());
      }),
-     {{1, "покажет только первые 1"}}},
+     {{1, "покажет только первые 1"}, {15, "утверждение 1 вопроса 2 «Луна» уже есть в строке 5"},
+      {16, "утверждение 2 вопроса 2 «Планета» уже есть в строке 6"}}},
     {"block_without_dash", Kind::Topic, TopicWith([](auto& l) { l.push_back("Ещё вопрос"); }),
      {{12, "вопрос 2 не закончен"}}},
     {"empty_lines_at_end", Kind::Topic, TopicWith([](auto& l) { l.push_back(""); }),
@@ -446,7 +355,8 @@ TEST(Cli, JsonIsOneLinePerFileAndNothingElse) {
     TempDir dir;
     const std::string clean = dir.write("a.txt", To1251(Lines(TopicLines())));
     std::ostringstream out, err;
-    EXPECT_EQ(bankcheck::RunCli({"--json", clean, clean, (dir.path() / "none.txt").string()}, out, err), 1);
+    // A file that cannot be read makes the status 2.
+    EXPECT_EQ(bankcheck::RunCli({"--json", clean, clean, (dir.path() / "none.txt").string()}, out, err), 2);
     std::istringstream lines(out.str());
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
@@ -465,14 +375,15 @@ TEST(Cli, NoArgumentsChecksTheFiveBanksOfTheWorkingDirectory) {
     std::ostringstream out, err;
     const int status = bankcheck::RunCli({}, out, err);
     fs::current_path(before);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, 2);  // the missing banks cannot be read
     for (const char* name : {"Понятие_Вариант№1", "Понятие_Вариант№2", "Суждение_Вариант№1", "Суждение_Вариант№2"})
         EXPECT_NE(out.str().find(std::string("Тесты/") + name + ".txt: программа не сможет открыть файл: «File not "
                                                                  "found.»"),
                   std::string::npos)
             << out.str();
     EXPECT_EQ(out.str().find("Общий тест.txt"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("Проверено файлов: 5; с замечаниями: 4; замечаний всего: 4.\n"), std::string::npos);
+    // The theory file and the results log are missing too.
+    EXPECT_NE(out.str().find("Проверено файлов: 7; с замечаниями: 6; замечаний всего: 6.\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The lab pre-flight: the theory file and the results log of the working
+// folder, opened as the program will open them. Nothing is written.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "bankcheck.h"
+#include "theorytext.h"
+
+namespace bankcheck {
+
+namespace {
+
+void Fail(FileReport& r, const tutor::IoError& e) {
+    r.failed = true;
+    r.errorCode = e.code();
+    r.errorMessage = e.what();
+}
+
+FileReport CheckTheory() {
+    FileReport r;
+    r.file = tutor::kTheoryFilePath;
+    r.kind = Kind::Theory;
+    const std::string name = std::string("«") + tutor::kTheoryFilePath + "»";
+    struct stat st {};
+    if (::stat(r.file.c_str(), &st) != 0) {
+        r.problems.push_back({0, "нет файла теории " + name + " в рабочей папке: окно теории покажет ошибку "
+                                 "вместо текста; положите файл рядом с папкой «Тесты»"});
+    } else if (S_ISDIR(st.st_mode)) {
+        r.problems.push_back({0, "на месте файла теории " + name + " папка: окно теории покажет ошибку вместо "
+                                 "текста; положите на её место сам файл"});
+    } else if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        r.problems.push_back({0, "файл теории больше " + std::to_string(kMaxFileBytes) +
+                                 " байт: это не тот файл; положите на его место файл теории"});
+    } else {
+        try {
+            const std::string text = tutor::readTheoryFile(r.file);
+            r.loaded = true;
+            if (text.empty())
+                r.problems.push_back({0, "файл теории пуст: окно теории откроется без текста"});
+        } catch (const tutor::TheoryFileError& e) {
+            r.failed = true;
+            r.errorMessage = e.what();
+            r.problems.push_back({0, "файл теории не читается: окно теории покажет «" + SanitizeUtf8(e.what()) +
+                                     "»; проверьте права на файл и что это обычный файл"});
+        }
+    }
+    return r;
+}
+
+FileReport CheckResultsLog() {
+    FileReport r;
+    r.file = tutor::kResultsLogPath;
+    r.kind = Kind::ResultsLog;
+    const std::string lost = "каждый законченный тест кончится ошибкой, и оценка не попадёт в журнал";
+    struct stat st {};
+    if (::stat(r.file.c_str(), &st) != 0) {
+        const int err = errno;
+        struct stat link {};
+        Fail(r, tutor::IoError::fromErrno(err));
+        if (::lstat(r.file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            r.problems.push_back({0, "журнал результатов — ссылка на файл, которого нет: " + lost +
+                                     "; исправьте ссылку или положите на её место пустой файл"});
+        else if (::stat("Тесты", &link) != 0 || !S_ISDIR(link.st_mode))
+            r.problems.push_back({0, "в рабочей папке нет папки «Тесты», а с ней и журнала результатов: " + lost +
+                                     "; запускайте проверку из папки программы"});
+        else
+            r.problems.push_back({0, "нет журнала результатов, а программа не создаёт его сама: " + lost +
+                                     "; создайте пустой файл с этим именем"});
+        return r;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        Fail(r, tutor::IoError::fromErrno(EISDIR));
+        r.problems.push_back({0, "на месте журнала результатов папка: " + lost +
+                                 "; положите на её место пустой файл с этим именем"});
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.problems.push_back({0, "на месте журнала результатов не обычный файл, а канал, устройство или сокет: " +
+                                 lost + "; положите на его место пустой файл"});
+        return r;
+    }
+    // Opened for appending as the program opens it, and closed unwritten.
+    int fd;
+    do fd = ::open(r.file.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        ::close(fd);
+        r.loaded = true;
+        return r;
+    }
+    const int err = errno;
+    const tutor::IoError e = tutor::IoError::fromErrno(err);
+    Fail(r, e);
+    std::string why = "проверьте права на файл";
+    if (err == EROFS) why = "диск или сетевая папка с журналом подключены только для чтения; подключите их с правом записи";
+    else if (err == EACCES || err == EPERM) why = "дайте ученикам право записи в этот файл и снимите с него «только чтение»";
+    r.problems.push_back({0, "в журнал результатов нельзя дописать: программа покажет «" + SanitizeUtf8(e.what()) +
+                             ".» после каждого теста, и оценка не попадёт в журнал; " + why});
+    return r;
+}
+
+}  // namespace
+
+std::vector<FileReport> CheckWorkingFolder() {
+    std::vector<FileReport> reports;
+    for (FileReport (*check)() : {CheckTheory, CheckResultsLog}) {
+        try {
+            reports.push_back(check());
+        } catch (const std::exception& e) {
+            FileReport r;
+            r.file = reports.empty() ? tutor::kTheoryFilePath : tutor::kResultsLogPath;
+            r.kind = reports.empty() ? Kind::Theory : Kind::ResultsLog;
+            r.problems.push_back({0, "проверка прервалась: " + SanitizeUtf8(e.what())});
+            reports.push_back(std::move(r));
+        }
+    }
+    return reports;
+}
+
+}  // namespace bankcheck

@@ -1,0 +1,26 @@
+#include "screen_qt.h"
+
+#include "appkit.h"
+#include "screenfit.h"
+
+namespace bankcheck {
+
+QtScreen::QtScreen() { screenfit::installFontSubstitutes(); }
+
+int QtScreen::generalQuestionOverlap(const std::string& question) {
+    return screenfit::generalQuestionOverlap(appkit::fromCp1251(question));
+}
+
+int QtScreen::topicQuestionOverlap(const std::string& question) {
+    return screenfit::topicQuestionOverlap(appkit::fromCp1251(question));
+}
+
+int QtScreen::statementOverlap(const std::string& statement) {
+    return screenfit::statementOverlap(appkit::fromCp1251(statement));
+}
+
+int QtScreen::optionOverflow(const std::string& caption, int buttonWidth) {
+    return screenfit::optionOverflow(appkit::fromCp1251(caption), buttonWidth);
+}
+
+}  // namespace bankcheck

@@ -1,0 +1,18 @@
+// The checker's measure: the program's fonts and geometry through Qt.
+#pragma once
+
+#include "bankcheck.h"
+
+namespace bankcheck {
+
+// Needs a QApplication; makes the program's font substitutions.
+class QtScreen : public Screen {
+public:
+    QtScreen();
+    int generalQuestionOverlap(const std::string& question) override;
+    int topicQuestionOverlap(const std::string& question) override;
+    int statementOverlap(const std::string& statement) override;
+    int optionOverflow(const std::string& caption, int buttonWidth) override;
+};
+
+}  // namespace bankcheck

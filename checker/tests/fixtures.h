@@ -1,0 +1,120 @@
+// Small banks and a temporary folder for the checker's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bankcheck.h"
+
+namespace fs = std::filesystem;
+
+// Test texts are written in UTF-8 and stored as the program's Windows-1251.
+inline std::string To1251(const std::string& utf8) {
+    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for WINDOWS-1251");
+    std::string out(utf8.size(), '\0');
+    char* src = const_cast<char*>(utf8.data());
+    char* dst = out.data();
+    std::size_t left = utf8.size(), room = out.size();
+    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("not Windows-1251: " + utf8);
+    out.resize(out.size() - room);
+    return out;
+}
+
+inline std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+// One topic question with two statements and three options, line numbers 1 to 11.
+inline std::vector<std::string> TopicLines() {
+    return {"1", "Определите объём понятий", "-", "2", "Луна.единичное", "Планета.общее",
+            "3", "единичное", "общее", "пустое", ""};
+}
+
+inline std::string TopicWith(const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> lines = TopicLines();
+    edit(lines);
+    return To1251(Lines(lines));
+}
+
+// 25 questions of six lines; the answer of question q is on line 6q-4.
+inline std::vector<std::string> GeneralLines() {
+    std::vector<std::string> lines;
+    for (int q = 1; q <= 25; ++q)
+        for (const std::string& l : {"Вопрос " + std::to_string(q) + "?", std::string("Нет"), std::string("Да"),
+                                     std::string("Нет"), std::string("Не знаю"), std::string()})
+            lines.push_back(l);
+    return lines;
+}
+
+inline std::string GeneralWith(const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> lines = GeneralLines();
+    edit(lines);
+    return To1251(Lines(lines));
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "bankcheck-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        const fs::path p = path_ / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Expect {
+    int line;
+    std::string needle;  // part of the message
+};
+
+struct FileCase {
+    const char* name;
+    bankcheck::Kind kind;
+    std::string bytes;
+    std::vector<Expect> expected;  // in output order
+};
+
+inline void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::string Describe(const bankcheck::FileReport& r) {
+    std::string out;
+    for (const auto& p : r.problems) out += "  " + std::to_string(p.line) + ": " + p.message + "\n";
+    return out;
+}
+
+// Checks one file and compares its problems with the expected ones, in order.
+inline void ExpectProblems(const bankcheck::FileReport& r, const std::vector<Expect>& expected) {
+    ASSERT_EQ(r.problems.size(), expected.size()) << Describe(r);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(r.problems[i].line, expected[i].line) << Describe(r);
+        EXPECT_NE(r.problems[i].message.find(expected[i].needle), std::string::npos)
+            << "wanted «" << expected[i].needle << "» in\n" << Describe(r);
+    }
+}
+
