@@ -1,16 +1,20 @@
 #include "appkit.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTextLayout>
+#include <QtMath>
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -83,13 +87,54 @@ std::string toCp1251(const QString& text)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
+namespace {
+
+// Fonts made so far, by family, size and style: a copy shares the one whose
+// face Qt has already resolved. Emptied with the application object, as a
+// font must not outlive it.
+QHash<QString, QFont>& fontCache()
+{
+    static QHash<QString, QFont> fonts;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        qAddPostRoutine([] {
+            fonts.clear();
+            registered = false;
+        });
+    }
+    return fonts;
+}
+
+// The installed family a font is asked for by. Asking Qt for a family that
+// is not installed makes it search fontconfig's fallbacks for every style,
+// which costs far more than building the window.
+QString installedFamily(const QString& family)
+{
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive))
+        return family;
+    for (const QString& substitute : QFont::substitutes(family))
+        for (const QString& face : installed)
+            if (face.compare(substitute, Qt::CaseInsensitive) == 0)
+                return face;
+    return family;
+}
+
+}  // namespace
+
 QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic)
 {
-    QFont font(family);
+    QHash<QString, QFont>& fonts = fontCache();
+    const QString key = family + QLatin1Char('/') + QString::number(pixelHeight)
+                        + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(italic ? 'i' : '-');
+    if (auto it = fonts.constFind(key); it != fonts.constEnd())
+        return *it;
+    QFont font(installedFamily(family));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setItalic(italic);
-    return font;
+    return *fonts.insert(key, font);
 }
 
 void installFontSubstitutes()
@@ -98,6 +143,7 @@ void installFontSubstitutes()
     // wrapping and widths come out as laid out.
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    fontCache().clear();
 }
 
 QFont questionFont()
@@ -139,6 +185,39 @@ QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource,
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(bounds);
     return picture;
+}
+
+LazyPicture::LazyPicture(const QString& resource, QWidget* parent)
+    : QLabel(parent), resource_(resource)
+{
+}
+
+void LazyPicture::setVisible(bool visible)
+{
+    if (visible && pixmap().isNull())
+        setPixmap(QPixmap(resource_));
+    QLabel::setVisible(visible);
+}
+
+StretchedPicture::StretchedPicture(const QString& resource, QWidget* parent)
+    : QWidget(parent), picture_(resource)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull());
+}
+
+void StretchedPicture::paintEvent(QPaintEvent* event)
+{
+    if (picture_.isNull())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize target = size() * ratio;
+    if (scaled_.size() != target) {
+        scaled_ = picture_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_.setDevicePixelRatio(ratio);
+    }
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    painter.drawPixmap(exposed, scaled_, QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
 }
 
 QString withFullStop(const QString& message)
@@ -249,6 +328,7 @@ void AutoLabel::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
+    layout_.reset();
     QLabel::setText(caption);
     remeasure();
     update();
@@ -263,19 +343,100 @@ QSize AutoLabel::measure(const QString& caption, const QFont& font, int wrapWidt
     return r.size();
 }
 
+AutoLabel::~AutoLabel() = default;
+
 void AutoLabel::remeasure()
 {
-    resize(measure(caption_, font(), width()));
+    // The layout that measures the caption is kept for painting it.
+    resize(layOut(width(), INT_MAX / 2));
+}
+
+void AutoLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        layout_.reset();
+    QLabel::changeEvent(event);
+}
+
+QSize AutoLabel::layOut(int wrapWidth, int height)
+{
+    // As QPainter::drawText and QFontMetrics::boundingRect do with
+    // kLabelFlags: "&" is dropped and underlines the next character, "&&"
+    // shows one, a line feed breaks the line, and lines stop once they fill
+    // the height. An empty caption takes one line, as a blank would.
+    const QString& caption = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
+    QString text;
+    text.reserve(caption.size());
+    QList<QTextLayout::FormatRange> underlines;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        QChar c = caption[i];
+        if (c == u'&') {
+            if (++i == caption.size())
+                break;
+            c = caption[i];
+            if (c != u'&') {
+                QTextLayout::FormatRange range;
+                range.start = int(text.size());
+                range.length = 1;
+                range.format.setFontUnderline(true);
+                underlines.append(range);
+            }
+        }
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+        text += c;
+    }
+
+    layout_ = std::make_unique<QTextLayout>(text, font(), this);
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    option.setAlignment(Qt::AlignLeft);
+    layout_->setTextOption(option);
+    layout_->setFormats(underlines);
+    layout_->setCacheEnabled(true);
+    const qreal leading = QFontMetricsF(font(), this).leading();
+    qreal bottom = -leading;
+    qreal widest = 0;
+    bool complete = true;
+    layout_->beginLayout();
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+        line.setLineWidth(qMax(0, wrapWidth));
+        bottom = qCeil(bottom + leading);  // lines on whole pixels
+        line.setPosition(QPointF(0, bottom));
+        bottom += line.ascent() + line.descent();
+        widest = qMax(widest, line.naturalTextWidth());
+        if (bottom >= height) {
+            complete = line.textStart() + line.textLength() >= text.size();
+            break;
+        }
+    }
+    layout_->endLayout();
+    if (text.isEmpty())  // a lone "&"
+        bottom = QFontMetricsF(font(), this).height();
+    wrapWidth_ = wrapWidth;
+    laidOut_ = QSize(qCeil(widest), qCeil(bottom));
+    complete_ = complete;
+    return laidOut_;
 }
 
 void AutoLabel::paintEvent(QPaintEvent*)
 {
     // QLabel shows "&" literally unless it has a buddy; draw the caption
-    // ourselves so "&" underlines and "&&" shows one ampersand.
+    // ourselves so "&" underlines and "&&" shows one ampersand. Wrapping at
+    // any width from the widest line up to the one laid out at gives the
+    // same lines, so the measuring layout serves the usual width of 900.
+    const bool reusable = layout_ && complete_ && width() >= laidOut_.width()
+                          && width() <= wrapWidth_ && height() >= laidOut_.height();
+    if (!reusable)
+        layOut(width(), height());
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), kLabelFlags, caption_);
+    if (!rect().contains(QRect(QPoint(0, 0), laidOut_)))
+        painter.setClipRect(rect(), Qt::IntersectClip);
+    layout_->draw(&painter, QPointF(0, 0));
 }
 
 // ---------------------------------------------------------------- TickTimer
