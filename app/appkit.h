@@ -17,8 +17,8 @@
 #include <string>
 
 class QMenuBar;
-class QTextLayout;
 class QMenu;
+class QTextLayout;
 class QWidget;
 
 namespace appkit {
@@ -107,10 +107,9 @@ class AutoLabel : public QLabel {
     Q_OBJECT
 public:
     explicit AutoLabel(const QString& caption, QWidget* parent = nullptr);
+    ~AutoLabel() override;
     void setCaption(const QString& caption);
     QString caption() const { return caption_; }
-
-    ~AutoLabel() override;
 
     // The size a caption takes in a font when wrapped at wrapWidth.
     static QSize measure(const QString& caption, const QFont& font, int wrapWidth);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,10 +61,6 @@ private:
     std::_Exit(0);
 }
 
-}  // namespace perf
-
-namespace perf {
-
 // Delivers posted events until window has been painted, then once more so
 // the paint is flushed. Returns false if nothing was painted.
 inline bool settle(QWidget* window)
@@ -86,6 +83,16 @@ inline bool settle(QWidget* window)
     QCoreApplication::processEvents();
     qApp->removeEventFilter(&counter);
     return counter.paints > 0;
+}
+
+// Lets pending timers and posted events run before a measured step, so that
+// a repaint or tick owed to earlier work does not land inside it.
+inline void drain()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
 }
 
 }  // namespace perf

@@ -73,6 +73,7 @@ int main(int argc, char** argv)
         for (int q = 2; q <= 25; ++q) {
             if (measuredTests.count(t) && measuredQuestions.count(q)) {
                 std::fprintf(stderr, "measured: test %d question %d\n", t, q);
+                perf::drain();
                 measured_question();
             } else {
                 answerAndAdvance();

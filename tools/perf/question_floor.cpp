@@ -130,6 +130,7 @@ int main(int argc, char** argv)
         for (int q = 2; q <= 25; ++q) {
             if (measuredTests.count(t) && (q == 2 || q == 13 || q == 25)) {
                 std::fprintf(stderr, "measured: test %d question %d\n", t, q);
+                perf::drain();
                 measured_question();
             } else {
                 replaceButtons();
