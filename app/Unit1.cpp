@@ -91,16 +91,17 @@ TForm1::TForm1(QWidget* parent)
     viewport->setAutoFillBackground(true);
 
     // The background stays put behind the scrolling controls.
-    Image1 = new QLabel(viewport);
+    Image1 = new appkit::StretchedPicture(QStringLiteral(":/background.jpg"), viewport);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/background.jpg")));
-    Image1->setScaledContents(true);
     Image1->setAccessibleName(QStringLiteral("Фоновый рисунок"));
 
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("Client"));
     scroll_->setWidget(client_);
     client_->setAutoFillBackground(false);  // setWidget turned it on
+    retired_ = new QWidget(this);
+    retired_->setObjectName(QStringLiteral("RetiredOptionButtons"));
+    retired_->hide();
     Image1->lower();
     setCentralWidget(scroll_);
 
@@ -121,9 +122,9 @@ TForm1::TForm1(QWidget* parent)
     Label2->setGeometry(360, layout::kStatementTop, 79, 31);
     Label2->hide();
 
-    Image2 = new QLabel(client_);
+    // Only one topic question shows the diagram.
+    Image2 = new appkit::LazyPicture(QStringLiteral(":/diagram.png"), client_);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(QPixmap(QStringLiteral(":/diagram.png")));
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image2->setGeometry(16, 320, 257, 329);
     Image2->setAccessibleName(QStringLiteral("Схема видов суждений"));
@@ -330,7 +331,7 @@ void TForm1::createOptionButton(int slot, int left, int top, int width, const st
     if (slot < 1 || slot > tutor::kMaxOptionButtons)
         throw std::out_of_range("option button slot out of range");
     if (OptionButtons[slot])
-        OptionButtons[slot]->hide();
+        retire(OptionButtons[slot]);
     QRadioButton* button = NewOptionButton(client_, left, top, width, appkit::fromCp1251(caption));
     button->setObjectName(QStringLiteral("OptionButton%1").arg(slot));
     // Said after the option's caption, so the question is heard with the
@@ -362,7 +363,17 @@ void TForm1::createOptionButton(int slot, int left, int top, int width, const st
 void TForm1::hideOptionButton(int slot)
 {
     if (slot >= 1 && slot <= tutor::kMaxOptionButtons && OptionButtons[slot])
-        OptionButtons[slot]->hide();
+        retire(OptionButtons[slot]);
+}
+
+void TForm1::retire(QRadioButton* button)
+{
+    // A hidden button stays hidden and lives to the end; off the client area
+    // it is no longer walked by every click (the radio group) and every
+    // layout of the client area, which would grow with each question taken.
+    button->hide();
+    if (button->parentWidget() != retired_)
+        button->setParent(retired_);
 }
 
 bool TForm1::optionButtonChecked(int slot) const

@@ -21,10 +21,10 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // Controls, named as laid out.
-    QLabel* Image1 = nullptr;
+    appkit::StretchedPicture* Image1 = nullptr;
     appkit::AutoLabel* Label1 = nullptr;
     appkit::AutoLabel* Label2 = nullptr;
-    QLabel* Image2 = nullptr;
+    appkit::LazyPicture* Image2 = nullptr;
     appkit::TickTimer* Timer1 = nullptr;
     appkit::TickTimer* Timer2 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
@@ -92,9 +92,11 @@ private:
     appkit::AutoLabel* label(tutor::LabelId id) const;
     appkit::TickTimer* timer(tutor::TimerId id) const;
     void fitClientArea();
+    void retire(QRadioButton* button);
 
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;
+    QWidget* retired_ = nullptr;  // hidden; holds the option buttons of earlier questions
     bool fitting_ = false;
     bool refit_ = false;
     QSize restoredSize_;

@@ -63,8 +63,12 @@ void TAboutBox::StepIt()
 
 void TAboutBox::Timer1Timer()
 {
+    // The bar repaints itself at once for every value; the steps of one tick
+    // are shown as one paint, as nothing could see the ones between.
+    ProgressBar1->setUpdatesEnabled(false);
     for (int i = 0; i < kStepsPerTick; ++i)
         StepIt();
+    ProgressBar1->setUpdatesEnabled(true);
     Timer1->setTag(Timer1->tag() + 1);
     if (Timer1->tag() >= kLastTick) {
         Timer1->setEnabled(false);

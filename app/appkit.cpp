@@ -1,16 +1,20 @@
 #include "appkit.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTextLayout>
+#include <QtMath>
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -134,6 +138,39 @@ QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource,
     return picture;
 }
 
+LazyPicture::LazyPicture(const QString& resource, QWidget* parent)
+    : QLabel(parent), resource_(resource)
+{
+}
+
+void LazyPicture::setVisible(bool visible)
+{
+    if (visible && pixmap().isNull())
+        setPixmap(QPixmap(resource_));
+    QLabel::setVisible(visible);
+}
+
+StretchedPicture::StretchedPicture(const QString& resource, QWidget* parent)
+    : QWidget(parent), picture_(resource)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull());
+}
+
+void StretchedPicture::paintEvent(QPaintEvent* event)
+{
+    if (picture_.isNull())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize target = size() * ratio;
+    if (scaled_.size() != target) {
+        scaled_ = picture_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_.setDevicePixelRatio(ratio);
+    }
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    painter.drawPixmap(exposed, scaled_, QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
+}
+
 QString withFullStop(const QString& message)
 {
     if (!message.isEmpty() && message.back().unicode() <= u'.')
@@ -242,6 +279,7 @@ void AutoLabel::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
+    layout_.reset();
     QLabel::setText(caption);
     remeasure();
     update();
@@ -252,19 +290,100 @@ QSize AutoLabel::measure(const QString& caption, const QFont& font, int wrapWidt
     return screenfit::measureLabel(caption, font, wrapWidth);
 }
 
+AutoLabel::~AutoLabel() = default;
+
 void AutoLabel::remeasure()
 {
-    resize(measure(caption_, font(), width()));
+    // The layout that measures the caption is kept for painting it.
+    resize(layOut(width(), INT_MAX / 2));
+}
+
+void AutoLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        layout_.reset();
+    QLabel::changeEvent(event);
+}
+
+QSize AutoLabel::layOut(int wrapWidth, int height)
+{
+    // As QPainter::drawText and QFontMetrics::boundingRect do with
+    // kLabelFlags: "&" is dropped and underlines the next character, "&&"
+    // shows one, a line feed breaks the line, and lines stop once they fill
+    // the height. An empty caption takes one line, as a blank would.
+    const QString& caption = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
+    QString text;
+    text.reserve(caption.size());
+    QList<QTextLayout::FormatRange> underlines;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        QChar c = caption[i];
+        if (c == u'&') {
+            if (++i == caption.size())
+                break;
+            c = caption[i];
+            if (c != u'&') {
+                QTextLayout::FormatRange range;
+                range.start = int(text.size());
+                range.length = 1;
+                range.format.setFontUnderline(true);
+                underlines.append(range);
+            }
+        }
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+        text += c;
+    }
+
+    layout_ = std::make_unique<QTextLayout>(text, font(), this);
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    option.setAlignment(Qt::AlignLeft);
+    layout_->setTextOption(option);
+    layout_->setFormats(underlines);
+    layout_->setCacheEnabled(true);
+    const qreal leading = QFontMetricsF(font(), this).leading();
+    qreal bottom = -leading;
+    qreal widest = 0;
+    bool complete = true;
+    layout_->beginLayout();
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+        line.setLineWidth(qMax(0, wrapWidth));
+        bottom = qCeil(bottom + leading);  // lines on whole pixels
+        line.setPosition(QPointF(0, bottom));
+        bottom += line.ascent() + line.descent();
+        widest = qMax(widest, line.naturalTextWidth());
+        if (bottom >= height) {
+            complete = line.textStart() + line.textLength() >= text.size();
+            break;
+        }
+    }
+    layout_->endLayout();
+    if (text.isEmpty())  // a lone "&"
+        bottom = QFontMetricsF(font(), this).height();
+    wrapWidth_ = wrapWidth;
+    laidOut_ = QSize(qCeil(widest), qCeil(bottom));
+    complete_ = complete;
+    return laidOut_;
 }
 
 void AutoLabel::paintEvent(QPaintEvent*)
 {
     // QLabel shows "&" literally unless it has a buddy; draw the caption
-    // ourselves so "&" underlines and "&&" shows one ampersand.
+    // ourselves so "&" underlines and "&&" shows one ampersand. Wrapping at
+    // any width from the widest line up to the one laid out at gives the
+    // same lines, so the measuring layout serves the usual width of 900.
+    const bool reusable = layout_ && complete_ && width() >= laidOut_.width()
+                          && width() <= wrapWidth_ && height() >= laidOut_.height();
+    if (!reusable)
+        layOut(width(), height());
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), kLabelFlags, caption_);
+    if (!rect().contains(QRect(QPoint(0, 0), laidOut_)))
+        painter.setClipRect(rect(), Qt::IntersectClip);
+    layout_->draw(&painter, QPointF(0, 0));
 }
 
 // ---------------------------------------------------------------- TickTimer

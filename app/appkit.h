@@ -7,15 +7,18 @@
 #include <QFont>
 #include <QLabel>
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 #include <QTimer>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QMenuBar;
 class QMenu;
+class QTextLayout;
 class QWidget;
 
 namespace appkit {
@@ -41,6 +44,34 @@ QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, co
                    const QFont& font, const QColor& colour);
 // A picture from the program's resources at fixed bounds, drawn unscaled.
 QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds);
+
+// A picture from the program's resources, decoded only when it is first
+// shown (a hidden picture may never be needed).
+class LazyPicture : public QLabel {
+    Q_OBJECT
+public:
+    LazyPicture(const QString& resource, QWidget* parent = nullptr);
+    void setVisible(bool visible) override;
+
+private:
+    QString resource_;
+};
+
+// A picture stretched over the whole widget. It is scaled smoothly once per
+// size and the scaled copy is drawn, not scaled again on every paint.
+class StretchedPicture : public QWidget {
+    Q_OBJECT
+public:
+    StretchedPicture(const QString& resource, QWidget* parent = nullptr);
+    const QPixmap& pixmap() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QPixmap scaled_;
+};
 
 // Error box: application title, stop icon, one OK; the message gets a full
 // stop unless it already ends in a character of code '.' or lower.
@@ -76,6 +107,7 @@ class AutoLabel : public QLabel {
     Q_OBJECT
 public:
     explicit AutoLabel(const QString& caption, QWidget* parent = nullptr);
+    ~AutoLabel() override;
     void setCaption(const QString& caption);
     QString caption() const { return caption_; }
 
@@ -84,11 +116,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void remeasure();
+    // Wraps the caption at wrapWidth, up to height; returns the size taken.
+    QSize layOut(int wrapWidth, int height);
 
     QString caption_;
+    // The caption laid out for painting, kept until the caption, the width
+    // or the font changes (a question's label is painted many times).
+    std::unique_ptr<QTextLayout> layout_;
+    int wrapWidth_ = 0;
+    QSize laidOut_;
+    bool complete_ = false;
 };
 
 // An event-loop timer with an interval, an enable switch and a tag.

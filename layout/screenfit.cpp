@@ -1,6 +1,9 @@
 #include "screenfit.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QRadioButton>
 #include <QRect>
 
@@ -10,13 +13,54 @@
 
 namespace screenfit {
 
+namespace {
+
+// Fonts made so far, by family, size and style: a copy shares the one whose
+// face Qt has already resolved. Emptied with the application object, as a
+// font must not outlive it.
+QHash<QString, QFont>& fontCache()
+{
+    static QHash<QString, QFont> fonts;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        qAddPostRoutine([] {
+            fonts.clear();
+            registered = false;
+        });
+    }
+    return fonts;
+}
+
+// The installed family a font is asked for by. Asking Qt for a family that
+// is not installed makes it search fontconfig's fallbacks for every style,
+// which costs far more than building the window.
+QString installedFamily(const QString& family)
+{
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive))
+        return family;
+    for (const QString& substitute : QFont::substitutes(family))
+        for (const QString& face : installed)
+            if (face.compare(substitute, Qt::CaseInsensitive) == 0)
+                return face;
+    return family;
+}
+
+}  // namespace
+
 QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic)
 {
-    QFont font(family);
+    QHash<QString, QFont>& fonts = fontCache();
+    const QString key = family + QLatin1Char('/') + QString::number(pixelHeight)
+                        + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(italic ? 'i' : '-');
+    if (auto it = fonts.constFind(key); it != fonts.constEnd())
+        return *it;
+    QFont font(installedFamily(family));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setItalic(italic);
-    return font;
+    return *fonts.insert(key, font);
 }
 
 void installFontSubstitutes()
@@ -25,6 +69,7 @@ void installFontSubstitutes()
     // wrapping and widths come out as laid out.
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    fontCache().clear();
 }
 
 QFont questionFont()

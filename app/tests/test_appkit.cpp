@@ -62,6 +62,10 @@ private slots:
     void labelKeepsWhatItHasUntilTheCaptionChanges();
     void labelAmpersands_data();
     void labelAmpersands();
+    void labelSizeIsTheMeasuredOne_data();
+    void labelSizeIsTheMeasuredOne();
+    void labelRepaintsAfterEachChange_data();
+    void labelRepaintsAfterEachChange();
     void timerKeepsItsPhase();
     void timerTickThatThrowsIsReported();
     void accelerators_data();
@@ -347,6 +351,110 @@ void AppkitTest::labelAmpersands()
     const int baseline = QFontMetrics(font).ascent();
     QCOMPARE(drawn.copy(0, 0, drawn.width(), baseline), expected.copy(0, 0, expected.width(), baseline));
     QCOMPARE(drawn != expected, underlined);
+}
+
+namespace {
+
+const QString kWrapped = QStringLiteral(
+    "В рассуждении одно и то же слово незаметно употреблено в двух разных значениях "
+    "(подмена понятия). Какой закон логики нарушен?");
+
+// The label on white in black, as QPainter::drawText draws its caption.
+QImage drawnByPainter(const appkit::AutoLabel& label)
+{
+    QImage expected(label.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter p(&expected);
+    p.setFont(label.font());
+    p.setPen(Qt::black);
+    p.drawText(QRect(QPoint(0, 0), label.size()),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, label.caption());
+    return expected;
+}
+
+void blackOnWhite(QWidget& w)
+{
+    QPalette pal = w.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    w.setPalette(pal);
+    w.setAutoFillBackground(true);
+}
+
+}  // namespace
+
+void AppkitTest::labelSizeIsTheMeasuredOne_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");
+    QTest::newRow("one line") << "Что изучает логика как наука?" << 900;
+    QTest::newRow("wrapped") << kWrapped << 900;
+    QTest::newRow("narrow") << kWrapped << 300;
+    QTest::newRow("word wider than label") << "Электропроводность" << 40;
+    QTest::newRow("accelerator") << "&Понятие и &&суждение" << 900;
+    QTest::newRow("line feed") << "Первая строка\nвторая" << 900;
+    QTest::newRow("trailing blanks") << "Закон тождества   " << 150;
+    QTest::newRow("empty") << "" << 900;
+    QTest::newRow("lone ampersand") << "&" << 900;
+}
+
+void AppkitTest::labelSizeIsTheMeasuredOne()
+{
+    // The label keeps its layout for painting; its size must still be what
+    // measure() predicts for the bank checks.
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    for (const QFont& font : {appkit::questionFont(), appkit::statementFont()}) {
+        appkit::AutoLabel label(QStringLiteral("Label1"));
+        label.setFont(font);
+        label.resize(width, 31);
+        label.setCaption(caption);
+        QCOMPARE(label.size(), appkit::AutoLabel::measure(caption, font, width));
+    }
+}
+
+void AppkitTest::labelRepaintsAfterEachChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("caption") << "caption";
+    QTest::newRow("caption, then the usual width") << "caption+width";
+    QTest::newRow("narrower") << "narrower";
+    QTest::newRow("wider") << "wider";
+    QTest::newRow("lower than the text") << "lower";
+    QTest::newRow("font") << "font";
+    QTest::newRow("same caption") << "same";
+}
+
+void AppkitTest::labelRepaintsAfterEachChange()
+{
+    // Painted once, changed, painted again: what shows is always what
+    // drawText would draw now, never the layout of before.
+    QFETCH(QString, change);
+    appkit::AutoLabel label(QStringLiteral("Label1"));
+    label.setFont(appkit::questionFont());
+    blackOnWhite(label);
+    label.resize(900, 31);
+    label.setCaption(kWrapped);
+    label.resize(900, label.height());
+    QCOMPARE(render(label), drawnByPainter(label));
+
+    if (change == QLatin1String("caption")) {
+        label.setCaption(QStringLiteral("Что изучает логика как наука? Формы и законы правильного мышления"));
+    } else if (change == QLatin1String("caption+width")) {
+        label.setCaption(QStringLiteral("Какая форма мышления отражает предметы в их существенных признаках?"));
+        label.resize(900, label.height());
+    } else if (change == QLatin1String("narrower")) {
+        label.resize(420, 200);
+    } else if (change == QLatin1String("wider")) {
+        label.resize(1400, label.height());
+    } else if (change == QLatin1String("lower")) {
+        label.resize(900, label.height() / 2);
+    } else if (change == QLatin1String("font")) {
+        label.setFont(appkit::statementFont());
+    } else {
+        label.setCaption(kWrapped);
+    }
+    QCOMPARE(render(label), drawnByPainter(label));
 }
 
 void AppkitTest::timerKeepsItsPhase()

@@ -1,5 +1,6 @@
 // Whole tests taken through the real windows: register, pick a test from the
 // menu, click the option buttons, let the delay timers run, read the log.
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -20,6 +21,7 @@ private slots:
     void generalTestThroughTheMenu();
     void judgmentVariantThroughTheMenu();
     void clickingTheCheckedOptionDoesNothing();
+    void earlierOptionButtonsStayHiddenToTheEnd();
     void labelsCentredAfterTheScrollBarChanges();
     void menuCommandFailures_data();
     void menuCommandFailures();
@@ -113,6 +115,41 @@ void RunsTest::judgmentVariantThroughTheMenu()
     QVERIFY(!Form1->Image2->isVisible());
     QVERIFY(visibleOptions().isEmpty());
     QCOMPARE(readLog(), record(QStringLiteral("Суждение_Вариант№1"), QStringLiteral("«отлично»")));
+}
+
+void RunsTest::earlierOptionButtonsStayHiddenToTheEnd()
+{
+    // Every question gets fresh buttons; the old ones are hidden, never
+    // reused, and freed only with the main window.
+    WorkDir dir;
+    writeGeneralBank();
+    signIn();
+    if (QTest::currentTestFailed())
+        return;
+    QList<QPointer<QRadioButton>> earlier;
+    Form1->N3Click();
+    for (int q = 1; q <= 4; ++q) {
+        QVERIFY2(QTest::qWaitFor([q] { return Form1->Label1->caption() == generalQuestion(q); }, 3000),
+                 qPrintable(QStringLiteral("question %1 never came").arg(q)));
+        const QList<QRadioButton*> shown = visibleOptions();
+        QCOMPARE(shown.size(), 3);
+        for (const QPointer<QRadioButton>& b : earlier) {
+            QVERIFY2(b, "a button of an earlier question was freed");
+            QVERIFY(b->isHidden());
+            QVERIFY2(!shown.contains(b.data()), "a button was reused");
+        }
+        // The buttons on screen still form one group.
+        QTest::mouseClick(shown[2], Qt::LeftButton);
+        QTest::mouseClick(shown[0], Qt::LeftButton);
+        QVERIFY(shown[0]->isChecked());
+        QVERIFY(!shown[2]->isChecked());
+        for (QRadioButton* b : shown)
+            earlier << b;
+    }
+    FreeForms();
+    for (const QPointer<QRadioButton>& b : earlier)
+        QVERIFY2(!b, "a button outlived the main window");
+    CreateForms();  // for cleanup()
 }
 
 void RunsTest::clickingTheCheckedOptionDoesNothing()

@@ -361,7 +361,7 @@ void WindowsTest::mainWindowLayout()
     QCOMPARE(Form1->Label2->geometry(), QRect(360, 144, 79, 31));
     QCOMPARE(Form1->Label2->caption(), QStringLiteral("Label2"));
     QCOMPARE(Form1->Image2->geometry(), QRect(16, 320, 257, 329));
-    QCOMPARE(Form1->Image2->pixmap().size(), QSize(255, 308));
+    QVERIFY2(Form1->Image2->pixmap().isNull(), "the diagram is decoded only when first shown");
     for (QLabel* l : {static_cast<QLabel*>(Form1->Label1), static_cast<QLabel*>(Form1->Label2)}) {
         QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::white));
         QVERIFY2(!l->autoFillBackground(), "labels are transparent");
@@ -382,9 +382,23 @@ void WindowsTest::mainWindowLayout()
     const QWidget* viewport = Form1->scrollArea()->viewport();
     QCOMPARE(viewport->palette().color(QPalette::Window), Form1->palette().color(QPalette::Button));
     QVERIFY(!Form1->Image1->pixmap().isNull());
-    QVERIFY(Form1->Image1->hasScaledContents());
     QCOMPARE(Form1->Image1->geometry(), viewport->rect());
     QCOMPARE(Form1->clientWidth(), viewport->width());
+    // The background is the picture stretched smoothly over the client area.
+    const QImage shown = const_cast<QWidget*>(viewport)->grab().toImage();
+    const QImage stretched = Form1->Image1->pixmap().toImage().scaled(
+        viewport->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const QPoint p : {QPoint(0, 0), QPoint(viewport->width() - 1, viewport->height() - 1),
+                           viewport->rect().center(), QPoint(viewport->width() / 3, viewport->height() / 4)}) {
+        const QColor a = shown.pixelColor(p), b = stretched.pixelColor(p);
+        QVERIFY2(qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2,
+                 qPrintable(QStringLiteral("background at %1,%2").arg(p.x()).arg(p.y())));
+    }
+
+    Form1->setDiagramVisible(true);
+    QCOMPARE(Form1->Image2->pixmap().size(), QSize(255, 308));
+    QVERIFY(Form1->Image2->isVisible());
+    Form1->setDiagramVisible(false);
 }
 
 void WindowsTest::mainWindowRestoredAndMaximised()

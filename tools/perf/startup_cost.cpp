@@ -1,0 +1,39 @@
+// The program's way to the main window's first paint, as a student takes
+// it, with the splash's deliberate wait skipped: the same start as the entry,
+// then the splash's ticks are called at once and the registration is filled
+// in and confirmed.
+#include <QLineEdit>
+#include <QTimer>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "appkit.h"
+#include "forms.h"
+#include "probe.h"
+
+int main(int argc, char** argv)
+{
+    appkit::Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("logic-tutor"));
+    appkit::installFontSubstitutes();
+    appkit::toCp1251(appkit::applicationTitle());
+    CreateForms();
+
+    // Each tick is painted before the next, as in a real run.
+    perf::FirstPaint splash(AboutBox, [] {
+        while (AboutBox->isVisible()) {
+            AboutBox->Timer1Timer();
+            if (AboutBox->isVisible())
+                perf::settle(AboutBox);
+        }
+    });
+    perf::FirstPaint registration(Form3, [] {
+        Form3->Edit1->setText(QStringLiteral("Иванова"));
+        Form3->Edit2->setText(QStringLiteral("Анна"));
+        Form3->Button1Click();
+    });
+    perf::FirstPaint main(Form1, [] { perf::finish("program start-up"); });
+    return RunForms();
+}

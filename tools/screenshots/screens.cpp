@@ -1,0 +1,109 @@
+// Saves every screen of the program as a student meets it, one picture each,
+// so two builds can be compared picture by picture (imgdiff). Run in a copy
+// of data/ under an X server with a window manager, which maximises the
+// main and theory windows as a desktop does.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QThread>
+
+#include <cstdio>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "appkit.h"
+#include "forms.h"
+
+namespace {
+
+QString out;
+bool ok = true;
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(25);
+    }
+}
+
+void save(QWidget* w, const char* name)
+{
+    settle();
+    const QString path = out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    if (!w->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        ok = false;
+    }
+}
+
+// Answers with the first option and lets the delay pass at once.
+void answer(void (TForm1::*tick)())
+{
+    if (QRadioButton* b = Form1->optionButton(1); b && b->isVisible())
+        b->click();
+    (Form1->*tick)();
+    (Form1->*tick)();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screens OUTPUT_DIR (run in a copy of data/)\n");
+        return 2;
+    }
+    out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    appkit::Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
+    QApplication::setCursorFlashTime(0);  // a caret that does not blink
+    appkit::installFontSubstitutes();
+    CreateForms();
+
+    AboutBox->show();
+    save(AboutBox, "splash");
+    AboutBox->Timer1Timer();
+    save(AboutBox, "splash-tick");
+    while (AboutBox->isVisible())
+        AboutBox->Timer1Timer();
+
+    save(Form3, "registration");
+    Form3->Edit1->setText(QStringLiteral("Иванова"));
+    Form3->Edit2->setText(QStringLiteral("Анна"));
+    Form3->Button1Click();
+    save(Form1, "main");
+
+    Form1->N3Click();
+    save(Form1, "general-1");
+    if (QRadioButton* b = Form1->optionButton(2))
+        b->click();
+    save(Form1, "general-1-checked");
+    for (int q = 1; q < 13; ++q)
+        answer(&TForm1::Timer2Timer);
+    save(Form1, "general-13");
+
+    // A judgment variant to its fourth question, where the diagram shows.
+    Form1->N12Click();
+    save(Form1, "judgment-1");
+    for (int guard = 0; guard < 200 && Form1->runs().state().QuestionNo < 4; ++guard)
+        answer(&TForm1::Timer1Timer);
+    save(Form1, "judgment-4");
+    // A concept variant to its sixth question, whose options stand further left.
+    Form1->N11Click();
+    for (int guard = 0; guard < 400 && Form1->runs().state().QuestionNo < 6; ++guard)
+        answer(&TForm1::Timer1Timer);
+    save(Form1, "concept-6");
+
+    Form1->N7Click();
+    save(Form4, "about");
+    Form1->N1Click();
+    save(Form5, "theory");
+    FreeForms();
+    return ok ? 0 : 1;
+}
