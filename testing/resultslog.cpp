@@ -359,6 +359,11 @@ int MarkForGrade(std::string_view grade, LogEncoding enc) {
     return 0;
 }
 
+std::string_view GradeForMark(int mark, LogEncoding enc) {
+    if (mark < 2 || mark > 5) return {};
+    return logTexts().grades[encIndex(enc)][mark - 2];
+}
+
 std::string_view LogLabel(int index, LogEncoding enc) { return logTexts().labels[encIndex(enc)][index]; }
 
 void ParseResultsLog(std::string_view bytes, LogSink& sink) {

@@ -75,6 +75,8 @@ void ReadResultsLog(const std::string& path, LogSink& sink);
 
 // The school mark of a grade as logged (Windows-1251 or UTF-8 bytes); 0 when none.
 int MarkForGrade(std::string_view grade, LogEncoding enc);
+// The grade text of a school mark (2..5) in the given encoding.
+std::string_view GradeForMark(int mark, LogEncoding enc);
 // The label texts of the log in the given encoding, for tools that print them.
 std::string_view LogLabel(int index, LogEncoding enc);  // 0 student, 1 test, 2 grade, 3 date
 

@@ -1,0 +1,119 @@
+#include "source.h"
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+namespace results {
+
+namespace {
+
+std::string latestKey(const Row& r) {
+    std::string k = r.surname;
+    k += '\0';
+    k += r.firstName;
+    k += '\0';
+    k += r.test;
+    return k;
+}
+
+// Turns the reader's records into UTF-8 rows for one file.
+class FileSink : public tutor::LogSink {
+public:
+    FileSink(ToUtf8& utf8, std::size_t file, const std::function<void(const Row&)>& fn,
+             const std::function<void(const tutor::LogProblem&)>& onProblem)
+        : utf8_(utf8), fn_(fn), onProblem_(onProblem) {
+        row_.file = file;
+    }
+    void encoding(tutor::LogEncoding enc) override { utf8_.setSource(enc); }
+    void problem(const tutor::LogProblem& p) override {
+        if (p.kind == tutor::LogProblemKind::Utf8File) utf8_.setSource(tutor::LogEncoding::Utf8, p.utf8Valid);
+        onProblem_(p);
+    }
+    void record(const tutor::LogRecord& r) override {
+        set(row_.surname, r.surname);
+        set(row_.firstName, r.firstName);
+        set(row_.test, r.test);
+        set(row_.grade, r.grade);
+        set(row_.date, r.date);
+        row_.mark = r.mark;
+        row_.line = r.line;
+        fn_(row_);
+    }
+
+private:
+    void set(std::string& to, const std::string& from) {
+        to.clear();
+        utf8_.append(to, from);
+    }
+    ToUtf8& utf8_;
+    const std::function<void(const Row&)>& fn_;
+    const std::function<void(const tutor::LogProblem&)>& onProblem_;
+    Row row_;
+};
+
+}  // namespace
+
+double TestSummary::meanMark() const {
+    std::size_t n = 0, sum = 0;
+    for (int m = 2; m <= 5; ++m) n += byMark[m], sum += byMark[m] * static_cast<std::size_t>(m);
+    return n ? static_cast<double>(sum) / static_cast<double>(n) : std::numeric_limits<double>::quiet_NaN();
+}
+
+void Summariser::add(const Row& r) {
+    auto [it, fresh] = index_.try_emplace(r.test, tests_.size());
+    if (fresh) tests_.push_back(TestSummary{r.test});
+    TestSummary& t = tests_[it->second];
+    ++t.byMark[r.mark];
+    ++t.total;
+}
+
+std::vector<TestSummary> Summarise(const std::vector<Row>& rows) {
+    Summariser s;
+    for (const Row& r : rows) s.add(r);
+    return s.take();
+}
+
+Source::Source(std::vector<std::string> files, bool latest, std::ostream& err)
+    : files_(std::move(files)), latest_(latest), err_(err), failed_(files_.size(), false) {}
+
+void Source::visit(const std::function<void(const Row&)>& fn) {
+    if (latest_ && !latestKnown_) {
+        pass([this](const Row& r) { last_[latestKey(r)] = {r.file, r.line}; }, !reported_);
+        reported_ = latestKnown_ = true;
+    }
+    if (!latest_) {
+        pass(fn, !reported_);
+        reported_ = true;
+        return;
+    }
+    pass(
+        [&](const Row& r) {
+            auto it = last_.find(latestKey(r));
+            if (it != last_.end() && it->second == std::pair(r.file, r.line)) fn(r);
+        },
+        false);
+}
+
+void Source::pass(const std::function<void(const Row&)>& fn, bool report) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (failed_[i]) continue;
+        std::function<void(const tutor::LogProblem&)> onProblem = [&](const tutor::LogProblem& p) {
+            if (!report) return;
+            Problem kept{i, p.line, ProblemText(p, utf8_)};
+            err_ << files_[i] << ':' << p.line << ": " << kept.message << '\n';
+            problems_.push_back(std::move(kept));
+        };
+        FileSink sink(utf8_, i, fn, onProblem);
+        try {
+            tutor::ReadResultsLog(files_[i], sink);
+        } catch (const tutor::LogFileError& e) {
+            // A file that fails later than the first pass is told then.
+            failed_[i] = true;
+            unreadable_ = true;
+            err_ << files_[i] << ":0: " << FileErrorText(e.err()) << '\n';
+        }
+    }
+}
+
+}  // namespace results
