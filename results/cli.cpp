@@ -75,7 +75,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         Source src(files, latest, err);
         switch (format) {
         case Format::Table: summary ? WriteSummaryTable(src, out) : WriteTable(src, out); break;
-        case Format::Csv: summary ? WriteSummaryCsv(src, out) : WriteCsv(src, out); break;
+        case Format::Csv: summary ? WriteSummaryCsv(src, out) : WriteCsv(src, out, latest); break;
         case Format::Json: WriteJson(src, out, summary); break;
         case Format::Html: {
             std::ofstream page(htmlFile, std::ios::binary | std::ios::trunc);

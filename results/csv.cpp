@@ -1,6 +1,7 @@
 // Spreadsheet output for a Russian locale: UTF-8 with a BOM, ";" between
 // fields, CR LF. Quoting is done here: the few CSV libraries packaged quote
 // every field, and the bytes must stay as spreadsheets expect.
+#include <array>
 #include <charconv>
 #include <ostream>
 
@@ -12,8 +13,20 @@ namespace {
 
 constexpr std::size_t kFlushAt = 1 << 20;
 
+constexpr auto kQuoted = [] {
+    std::array<bool, 256> t{};
+    t[';'] = t['"'] = t['\r'] = t['\n'] = true;
+    return t;
+}();
+
+bool needsQuotes(std::string_view f) {
+    bool any = false;
+    for (char c : f) any |= kQuoted[static_cast<unsigned char>(c)];
+    return any;
+}
+
 void field(std::string& out, std::string_view f) {
-    if (f.find_first_of(";\"\r\n") == std::string_view::npos) {
+    if (!needsQuotes(f)) {
         out += f;
         return;
     }
@@ -33,12 +46,12 @@ void number(std::string& out, std::uint64_t n) {
 
 }  // namespace
 
-void WriteCsv(Source& src, std::ostream& out) {
+void WriteCsv(Source& src, std::ostream& out, bool latest) {
     const bool several = src.files().size() > 1;
     std::string buf = "\xEF\xBB\xBF" "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка";
     if (several) buf += ";Файл";
     buf += "\r\n";
-    src.visit([&](const Row& r) {
+    auto row = [&](const Row& r, std::string& buf) {  // buf: the piece's text
         field(buf, r.surname);
         buf += ';';
         field(buf, r.firstName);
@@ -57,12 +70,22 @@ void WriteCsv(Source& src, std::ostream& out) {
             field(buf, src.files()[r.file]);
         }
         buf += "\r\n";
+    };
+    auto write = [&](std::string& text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); };
+    write(buf);
+    if (!latest) {
+        src.visitInPieces(row, write);
+        return;
+    }
+    buf.clear();
+    src.visit([&](const Row& r) {
+        row(r, buf);
         if (buf.size() >= kFlushAt) {
-            out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+            write(buf);
             buf.clear();
         }
     });
-    out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+    write(buf);
 }
 
 void WriteSummaryCsv(Source& src, std::ostream& out) {

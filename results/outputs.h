@@ -12,7 +12,7 @@ namespace results {
 
 void WriteTable(Source& src, std::ostream& out);
 void WriteSummaryTable(Source& src, std::ostream& out);
-void WriteCsv(Source& src, std::ostream& out);
+void WriteCsv(Source& src, std::ostream& out, bool latest);
 void WriteSummaryCsv(Source& src, std::ostream& out);
 void WriteJson(Source& src, std::ostream& out, bool summary);
 void WriteHtml(Source& src, std::ostream& out, bool summary);

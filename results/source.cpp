@@ -25,11 +25,8 @@ public:
         : utf8_(utf8), fn_(fn), onProblem_(onProblem) {
         row_.file = file;
     }
-    void encoding(tutor::LogEncoding enc) override { utf8_.setSource(enc); }
-    void problem(const tutor::LogProblem& p) override {
-        if (p.kind == tutor::LogProblemKind::Utf8File) utf8_.setSource(tutor::LogEncoding::Utf8, p.utf8Valid);
-        onProblem_(p);
-    }
+    void encoding(tutor::LogEncoding enc, bool valid) override { utf8_.setSource(enc, valid); }
+    void problem(const tutor::LogProblem& p) override { onProblem_(p); }
     void record(const tutor::LogRecord& r) override {
         set(row_.surname, r.surname);
         set(row_.firstName, r.firstName);
@@ -42,13 +39,47 @@ public:
     }
 
 private:
-    void set(std::string& to, const std::string& from) {
+    void set(std::string& to, std::string_view from) {
         to.clear();
         utf8_.append(to, from);
     }
     ToUtf8& utf8_;
     const std::function<void(const Row&)>& fn_;
     const std::function<void(const tutor::LogProblem&)>& onProblem_;
+    Row row_;
+};
+
+// One piece of a log read on a worker thread: its rows formatted, its
+// problems kept for the reading thread.
+class PieceSink : public tutor::LogSink {
+public:
+    PieceSink(const ToUtf8& utf8, std::size_t file, const std::function<void(const Row&, std::string&)>& format)
+        : utf8_(utf8), format_(format) {
+        row_.file = file;
+    }
+    void encoding(tutor::LogEncoding enc, bool valid) override { utf8_.setSource(enc, valid); }
+    void problem(const tutor::LogProblem& p) override { problems.push_back(p); }
+    void record(const tutor::LogRecord& r) override {
+        set(row_.surname, r.surname);
+        set(row_.firstName, r.firstName);
+        set(row_.test, r.test);
+        set(row_.grade, r.grade);
+        set(row_.date, r.date);
+        row_.mark = r.mark;
+        row_.line = r.line;
+        format_(row_, text);
+    }
+
+    ToUtf8 utf8_;
+    std::vector<tutor::LogProblem> problems;
+    std::string text;
+
+private:
+    void set(std::string& to, std::string_view from) {
+        to.clear();
+        utf8_.append(to, from);
+    }
+    const std::function<void(const Row&, std::string&)>& format_;
     Row row_;
 };
 
@@ -95,23 +126,62 @@ void Source::visit(const std::function<void(const Row&)>& fn) {
         false);
 }
 
+void Source::report(std::size_t file, const tutor::LogProblem& p, const ToUtf8& utf8) {
+    Problem kept{file, p.line, ProblemText(p, utf8)};
+    err_ << files_[file] << ':' << p.line << ": " << ForTerminal(kept.message) << '\n';
+    problems_.push_back(std::move(kept));
+}
+
+// A file that fails later than the first pass is told then.
+void Source::unreadableFile(std::size_t file, int err) {
+    failed_[file] = true;
+    unreadable_ = true;
+    err_ << files_[file] << ":0: " << FileErrorText(err) << '\n';
+}
+
 void Source::pass(const std::function<void(const Row&)>& fn, bool report) {
     for (std::size_t i = 0; i < files_.size(); ++i) {
         if (failed_[i]) continue;
         std::function<void(const tutor::LogProblem&)> onProblem = [&](const tutor::LogProblem& p) {
-            if (!report) return;
-            Problem kept{i, p.line, ProblemText(p, utf8_)};
-            err_ << files_[i] << ':' << p.line << ": " << kept.message << '\n';
-            problems_.push_back(std::move(kept));
+            if (report) this->report(i, p, utf8_);
         };
         FileSink sink(utf8_, i, fn, onProblem);
         try {
             tutor::ReadResultsLog(files_[i], sink);
         } catch (const tutor::LogFileError& e) {
-            // A file that fails later than the first pass is told then.
-            failed_[i] = true;
-            unreadable_ = true;
-            err_ << files_[i] << ":0: " << FileErrorText(e.err()) << '\n';
+            unreadableFile(i, e.err());
+        }
+    }
+}
+
+void Source::visitInPieces(const std::function<void(const Row&, std::string&)>& format,
+                           const std::function<void(std::string&)>& write) {
+    const bool report = !reported_;
+    reported_ = true;
+    std::vector<std::string> spare;  // texts written out, kept for their memory
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (failed_[i]) continue;
+        try {
+            tutor::ReadResultsLogInPieces(
+                files_[i],
+                [&] {
+                    auto piece = std::make_unique<PieceSink>(utf8_, i, format);
+                    if (!spare.empty()) {
+                        piece->text = std::move(spare.back());
+                        spare.pop_back();
+                    }
+                    return piece;
+                },
+                [&](tutor::LogSink& s) {
+                    auto& piece = static_cast<PieceSink&>(s);
+                    if (report)
+                        for (const auto& p : piece.problems) this->report(i, p, piece.utf8_);
+                    write(piece.text);
+                    piece.text.clear();
+                    spare.push_back(std::move(piece.text));
+                });
+        } catch (const tutor::LogFileError& e) {
+            unreadableFile(i, e.err());
         }
     }
 }

@@ -56,12 +56,20 @@ public:
     // to err as "FILE:LINE: message" and keeps it.
     void visit(const std::function<void(const Row&)>& fn);
 
+    // The same on several threads, for outputs that only format rows:
+    // format(row, out) appends a row to its piece's text (from any thread),
+    // write(text) gets the pieces' texts in file order. Not with `latest`.
+    void visitInPieces(const std::function<void(const Row&, std::string&)>& format,
+                       const std::function<void(std::string&)>& write);
+
     const std::vector<Problem>& problems() const { return problems_; }
     bool unreadable() const { return unreadable_; }
     int exitStatus() const { return unreadable_ ? 2 : problems_.empty() ? 0 : 1; }
 
 private:
     void pass(const std::function<void(const Row&)>& fn, bool report);
+    void report(std::size_t file, const tutor::LogProblem& p, const ToUtf8& utf8);
+    void unreadableFile(std::size_t file, int err);
 
     std::vector<std::string> files_;
     bool latest_;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
+#include <cstring>
 #include <stdexcept>
 
 namespace results {
@@ -12,8 +13,10 @@ ToUtf8::ToUtf8() {
     if (!dec.isValid()) throw std::runtime_error("no windows-1251 converter in Qt (built without ICU?)");
     for (int b = 0; b < 256; ++b) {
         char c = static_cast<char>(b);
-        QString s = dec.decode(QByteArrayView(&c, 1));
-        map_[b] = s.toUtf8().toStdString();
+        QByteArray u = QString(dec.decode(QByteArrayView(&c, 1))).toUtf8();
+        if (u.size() < 1 || u.size() > 3) throw std::runtime_error("unexpected windows-1251 conversion");
+        std::memcpy(map_[b], u.constData(), static_cast<std::size_t>(u.size()));
+        map_[b][3] = static_cast<char>(u.size());
     }
 }
 
@@ -23,20 +26,29 @@ void ToUtf8::append(std::string& out, std::string_view bytes) const {
         else out += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
         return;
     }
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) continue;
-        out.append(bytes.data() + start, i - start);
-        out += map_[c];
-        start = i + 1;
+    // Four bytes stored per byte and the end moved by the entry's length: no
+    // branch per byte. Short texts (all of a log's fields) go through a
+    // buffer on the stack rather than a zero-filled resize.
+    char stack[1024];
+    const std::size_t room = bytes.size() * 3 + 4;
+    std::string heap;
+    char* start = stack;
+    if (room > sizeof stack) {
+        heap.resize(room);
+        start = heap.data();
     }
-    out.append(bytes.data() + start, bytes.size() - start);
+    char* o = start;
+    for (char c : bytes) {
+        const char* e = map_[static_cast<unsigned char>(c)];
+        std::memcpy(o, e, 4);
+        o += e[3];
+    }
+    out.append(start, static_cast<std::size_t>(o - start));
 }
 
 std::string ToUtf8::fromCp1251(std::string_view bytes) const {
     std::string s;
-    for (char c : bytes) s += map_[static_cast<unsigned char>(c)];
+    for (char c : bytes) s += utf8Of(static_cast<unsigned char>(c));
     return s;
 }
 

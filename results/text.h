@@ -29,7 +29,8 @@ public:
 private:
     // UTF-8 of each byte, filled from the converter once: the conversion is
     // one byte to one character, so a whole log needs no other call.
-    std::string map_[256];
+    char map_[256][4];  // up to three bytes, then the count
+    std::string_view utf8Of(unsigned char b) const { return {map_[b], static_cast<std::size_t>(map_[b][3])}; }
     tutor::LogEncoding enc_ = tutor::LogEncoding::Windows1251;
     bool valid_ = true;
 };

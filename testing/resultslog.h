@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,9 +17,10 @@ namespace tutor {
 enum class LogEncoding { Windows1251, Utf8 };
 
 // One record. Texts are the file's bytes: Windows-1251, or UTF-8 for a log
-// saved as UTF-8 (see LogSink::encoding).
+// saved as UTF-8 (see LogSink::encoding); they stay valid only during the
+// LogSink::record call.
 struct LogRecord {
-    std::string surname, firstName, test, grade, date;
+    std::string_view surname, firstName, test, grade, date;
     int mark = 0;            // 2..5 on the school scale; 0 for a grade outside it
     std::uint64_t line = 0;  // 1-based line of "Протеститрованный: "
 };
@@ -46,7 +49,9 @@ struct LogProblem {
 class LogSink {
 public:
     virtual ~LogSink() = default;
-    virtual void encoding(LogEncoding enc) { (void)enc; }  // once, before anything else
+    // Once, before anything else; valid is false for a log marked as UTF-8
+    // that holds bytes which are not.
+    virtual void encoding(LogEncoding enc, bool valid) { (void)enc, (void)valid; }
     virtual void record(const LogRecord& r) { (void)r; }
     virtual void problem(const LogProblem& p) { (void)p; }
 };
@@ -72,6 +77,18 @@ inline constexpr std::size_t kMaxLogLine = 1 << 20;
 void ParseResultsLog(std::string_view bytes, LogSink& sink);
 // The log file read in chunks; throws LogFileError.
 void ReadResultsLog(const std::string& path, LogSink& sink);
+
+// The log read on several threads: cut into pieces just before
+// "Протеститрованный: " lines, each piece told to a sink of its own from
+// `make`, and each sink handed to `done` in file order on the calling thread
+// once its piece is read. Pieces see exactly what one sink would. The file
+// goes through a window at a time, so memory stays bounded.
+struct LogPieces {
+    unsigned threads = 0;          // 0: one per processor, at most 8
+    std::size_t window = 1 << 20;  // bytes per thread read at a time
+};
+void ReadResultsLogInPieces(const std::string& path, const std::function<std::unique_ptr<LogSink>()>& make,
+                            const std::function<void(LogSink&)>& done, LogPieces how = {});
 
 // The school mark of a grade as logged (Windows-1251 or UTF-8 bytes); 0 when none.
 int MarkForGrade(std::string_view grade, LogEncoding enc);

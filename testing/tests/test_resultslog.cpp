@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iconv.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,15 +40,24 @@ struct Collect : tutor::LogSink {
     LogEncoding enc = LogEncoding::Windows1251;
     int encodingCalls = 0;
     std::vector<std::string> records, problems;
-    std::vector<LogRecord> full;
+    struct Owned {
+        std::string surname, firstName, test, grade, date;
+        int mark;
+        std::uint64_t line;
+    };
+    std::vector<Owned> full;
 
-    std::string text(const std::string& s) const { return enc == LogEncoding::Utf8 ? s : fromCp1251(s); }
-    void encoding(LogEncoding e) override {
+    std::string text(std::string_view v) const {
+        std::string s(v);
+        return enc == LogEncoding::Utf8 ? s : fromCp1251(s);
+    }
+    void encoding(LogEncoding e, bool) override {
         enc = e;
         ++encodingCalls;
     }
     void record(const LogRecord& r) override {
-        full.push_back(r);
+        full.push_back({std::string(r.surname), std::string(r.firstName), std::string(r.test), std::string(r.grade),
+                        std::string(r.date), r.mark, r.line});
         records.push_back(text(r.surname) + "|" + text(r.firstName) + "|" + text(r.test) + "|" + text(r.grade) +
                           "|" + std::to_string(r.mark) + "|" + text(r.date) + "|" + std::to_string(r.line));
     }
@@ -196,6 +206,38 @@ TEST_P(LogCases, FromAFile) {
     EXPECT_EQ(got.problems, c.problems);
 }
 
+// Pieces read on several threads, put back in order, say what one reader says,
+// wherever the cuts and the window ends fall.
+Collect inPieces(const std::string& path, unsigned threads, std::size_t window) {
+    Collect all;
+    int sinks = 0;
+    tutor::ReadResultsLogInPieces(
+        path, [] { return std::make_unique<Collect>(); },
+        [&](tutor::LogSink& s) {
+            auto& c = static_cast<Collect&>(s);
+            EXPECT_EQ(c.encodingCalls, 1);
+            if (sinks++ == 0) all.enc = c.enc;
+            EXPECT_EQ(c.enc, all.enc);
+            all.records.insert(all.records.end(), c.records.begin(), c.records.end());
+            all.problems.insert(all.problems.end(), c.problems.begin(), c.problems.end());
+        },
+        {threads, window});
+    all.encodingCalls = sinks > 0;
+    return all;
+}
+
+TEST_P(LogCases, InPieces) {
+    const LogCase& c = GetParam();
+    TempDir dir;
+    std::string path = dir.write("log.txt", onDisk(c.log, c.form));
+    const std::pair<unsigned, std::size_t> ways[] = {{1, 1}, {2, 1}, {3, 5}, {2, 16}, {8, 7}, {3, 40}, {2, 1000}};
+    for (auto [threads, window] : ways) {
+        Collect got = inPieces(path, threads, window);
+        EXPECT_EQ(got.records, c.records) << threads << " threads, window " << window;
+        EXPECT_EQ(got.problems, c.problems) << threads << " threads, window " << window;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Logs, LogCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -249,6 +291,26 @@ TEST(ResultsLogFile, OverlongLineIsSkipped) {
     }
 }
 
+// All the cases one after another, as one long damaged log.
+TEST(ResultsLogFile, PiecesOfALongDamagedLog) {
+    std::string log;
+    for (int round = 0; round < 20; ++round)
+        for (const LogCase& c : kCases)
+            if (c.form == Form::Crlf || c.form == Form::Lf) log += onDisk(c.log, c.form) + (round % 2 ? "\r\n" : "");
+    TempDir dir;
+    std::string path = dir.write("log.txt", log);
+    Collect one;
+    tutor::ReadResultsLog(path, one);
+    ASSERT_GT(one.records.size(), 500u);
+    ASSERT_GT(one.problems.size(), 300u);
+    for (unsigned threads : {2u, 5u})
+        for (std::size_t window : {61u, 997u, 4096u}) {
+            Collect got = inPieces(path, threads, window);
+            EXPECT_EQ(got.records, one.records) << threads << " threads, window " << window;
+            EXPECT_EQ(got.problems, one.problems) << threads << " threads, window " << window;
+        }
+}
+
 TEST(ResultsLog, MarksOfGrades) {
     struct {
         const char* grade;
@@ -293,7 +355,7 @@ TEST(ResultsLog, RoundTripThroughSaveResult) {
     EXPECT_EQ(got.enc, LogEncoding::Windows1251);
     ASSERT_EQ(got.full.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const LogRecord& r = got.full[i];
+        const auto& r = got.full[i];
         EXPECT_EQ(r.surname, cp1251(rows[i].surname));
         EXPECT_EQ(r.firstName, cp1251(rows[i].first));
         EXPECT_EQ(r.test, cp1251(rows[i].test));
