@@ -25,13 +25,18 @@ bool needsQuotes(std::string_view f) {
     return any;
 }
 
-void field(std::string& out, std::string_view f) {
-    if (!needsQuotes(f)) {
-        out += f;
+// A field as it is (conv null) or converted; the characters that call for
+// quotes are ASCII, the same before and after.
+void field(std::string& out, std::string_view f, const ToUtf8* conv = nullptr) {
+    const std::size_t at = out.size();
+    if (conv ? !conv->appendTelling(out, f, kQuoted.data()) : !needsQuotes(f)) {
+        if (!conv) out += f;
         return;
     }
+    std::string text = conv ? out.substr(at) : std::string(f);
+    out.resize(at);
     out += '"';
-    for (char c : f) {
+    for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
@@ -44,6 +49,25 @@ void number(std::string& out, std::uint64_t n) {
     out.append(buf, res.ptr);
 }
 
+// One row; texts[0..4] are surname, first name, test, grade, date.
+void row(std::string& out, const std::string_view (&texts)[5], const ToUtf8* conv, int mark, std::uint64_t line,
+         const std::string* file) {
+    for (int i = 0; i < 5; ++i) {
+        if (i == 4) {
+            if (mark) out += static_cast<char>('0' + mark);
+            out += ';';
+        }
+        field(out, texts[i], conv);
+        out += ';';
+    }
+    number(out, line);
+    if (file) {
+        out += ';';
+        field(out, *file);
+    }
+    out += "\r\n";
+}
+
 }  // namespace
 
 void WriteCsv(Source& src, std::ostream& out, bool latest) {
@@ -51,35 +75,22 @@ void WriteCsv(Source& src, std::ostream& out, bool latest) {
     std::string buf = "\xEF\xBB\xBF" "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка";
     if (several) buf += ";Файл";
     buf += "\r\n";
-    auto row = [&](const Row& r, std::string& buf) {  // buf: the piece's text
-        field(buf, r.surname);
-        buf += ';';
-        field(buf, r.firstName);
-        buf += ';';
-        field(buf, r.test);
-        buf += ';';
-        field(buf, r.grade);
-        buf += ';';
-        if (r.mark) buf += static_cast<char>('0' + r.mark);
-        buf += ';';
-        field(buf, r.date);
-        buf += ';';
-        number(buf, r.line);
-        if (several) {
-            buf += ';';
-            field(buf, src.files()[r.file]);
-        }
-        buf += "\r\n";
-    };
     auto write = [&](std::string& text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); };
     write(buf);
     if (!latest) {
-        src.visitInPieces(row, write);
+        // Converted straight from the log's bytes into the piece's text.
+        src.visitInPieces(
+            [&](const RawRow& r, std::string& text) {
+                const std::string_view texts[5] = {r.rec.surname, r.rec.firstName, r.rec.test, r.rec.grade, r.rec.date};
+                row(text, texts, &r.utf8, r.rec.mark, r.rec.line, several ? &src.files()[r.file] : nullptr);
+            },
+            write);
         return;
     }
     buf.clear();
     src.visit([&](const Row& r) {
-        row(r, buf);
+        const std::string_view texts[5] = {r.surname, r.firstName, r.test, r.grade, r.date};
+        row(buf, texts, nullptr, r.mark, r.line, several ? &src.files()[r.file] : nullptr);
         if (buf.size() >= kFlushAt) {
             write(buf);
             buf.clear();

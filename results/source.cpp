@@ -49,38 +49,23 @@ private:
     Row row_;
 };
 
-// One piece of a log read on a worker thread: its rows formatted, its
+// One piece of a log read on a worker thread: its records formatted, its
 // problems kept for the reading thread.
 class PieceSink : public tutor::LogSink {
 public:
-    PieceSink(const ToUtf8& utf8, std::size_t file, const std::function<void(const Row&, std::string&)>& format)
-        : utf8_(utf8), format_(format) {
-        row_.file = file;
-    }
+    PieceSink(const ToUtf8& utf8, std::size_t file, const std::function<void(const RawRow&, std::string&)>& format)
+        : utf8_(utf8), file_(file), format_(format) {}
     void encoding(tutor::LogEncoding enc, bool valid) override { utf8_.setSource(enc, valid); }
     void problem(const tutor::LogProblem& p) override { problems.push_back(p); }
-    void record(const tutor::LogRecord& r) override {
-        set(row_.surname, r.surname);
-        set(row_.firstName, r.firstName);
-        set(row_.test, r.test);
-        set(row_.grade, r.grade);
-        set(row_.date, r.date);
-        row_.mark = r.mark;
-        row_.line = r.line;
-        format_(row_, text);
-    }
+    void record(const tutor::LogRecord& r) override { format_(RawRow{r, file_, utf8_}, text); }
 
     ToUtf8 utf8_;
     std::vector<tutor::LogProblem> problems;
     std::string text;
 
 private:
-    void set(std::string& to, std::string_view from) {
-        to.clear();
-        utf8_.append(to, from);
-    }
-    const std::function<void(const Row&, std::string&)>& format_;
-    Row row_;
+    std::size_t file_;
+    const std::function<void(const RawRow&, std::string&)>& format_;
 };
 
 }  // namespace
@@ -154,7 +139,7 @@ void Source::pass(const std::function<void(const Row&)>& fn, bool report) {
     }
 }
 
-void Source::visitInPieces(const std::function<void(const Row&, std::string&)>& format,
+void Source::visitInPieces(const std::function<void(const RawRow&, std::string&)>& format,
                            const std::function<void(std::string&)>& write) {
     const bool report = !reported_;
     reported_ = true;

@@ -22,6 +22,13 @@ struct Row {
     std::size_t file = 0;  // index into the file list
 };
 
+// A record as read, with what turns its texts into UTF-8.
+struct RawRow {
+    const tutor::LogRecord& rec;
+    std::size_t file;
+    const ToUtf8& utf8;
+};
+
 struct Problem {
     std::size_t file = 0;
     std::uint64_t line = 0;
@@ -56,10 +63,10 @@ public:
     // to err as "FILE:LINE: message" and keeps it.
     void visit(const std::function<void(const Row&)>& fn);
 
-    // The same on several threads, for outputs that only format rows:
-    // format(row, out) appends a row to its piece's text (from any thread),
+    // The same on several threads, for outputs that only format records:
+    // format(record, out) appends one to its piece's text (from any thread),
     // write(text) gets the pieces' texts in file order. Not with `latest`.
-    void visitInPieces(const std::function<void(const Row&, std::string&)>& format,
+    void visitInPieces(const std::function<void(const RawRow&, std::string&)>& format,
                        const std::function<void(std::string&)>& write);
 
     const std::vector<Problem>& problems() const { return problems_; }

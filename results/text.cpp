@@ -20,11 +20,14 @@ ToUtf8::ToUtf8() {
     }
 }
 
-void ToUtf8::append(std::string& out, std::string_view bytes) const {
+bool ToUtf8::appendTelling(std::string& out, std::string_view bytes, const bool* marked) const {
+    bool any = false;
     if (enc_ == tutor::LogEncoding::Utf8) {
+        if (marked)
+            for (char c : bytes) any |= marked[static_cast<unsigned char>(c)];
         if (valid_) out.append(bytes);
         else out += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
-        return;
+        return any;
     }
     // Four bytes stored per byte and the end moved by the entry's length: no
     // branch per byte. Short texts (all of a log's fields) go through a
@@ -38,12 +41,22 @@ void ToUtf8::append(std::string& out, std::string_view bytes) const {
         start = heap.data();
     }
     char* o = start;
-    for (char c : bytes) {
-        const char* e = map_[static_cast<unsigned char>(c)];
-        std::memcpy(o, e, 4);
-        o += e[3];
+    if (marked) {
+        for (char c : bytes) {
+            const char* e = map_[static_cast<unsigned char>(c)];
+            any |= marked[static_cast<unsigned char>(c)];
+            std::memcpy(o, e, 4);
+            o += e[3];
+        }
+    } else {
+        for (char c : bytes) {
+            const char* e = map_[static_cast<unsigned char>(c)];
+            std::memcpy(o, e, 4);
+            o += e[3];
+        }
     }
     out.append(start, static_cast<std::size_t>(o - start));
+    return any;
 }
 
 std::string ToUtf8::fromCp1251(std::string_view bytes) const {

@@ -17,7 +17,10 @@ public:
         enc_ = enc;
         valid_ = valid;
     }
-    void append(std::string& out, std::string_view bytes) const;
+    void append(std::string& out, std::string_view bytes) const { appendTelling(out, bytes, nullptr); }
+    // The same, telling in passing whether any byte is marked in `marked`
+    // (ASCII bytes only: they are the same in both encodings).
+    bool appendTelling(std::string& out, std::string_view bytes, const bool* marked) const;
     std::string operator()(std::string_view bytes) const {
         std::string s;
         append(s, bytes);

@@ -81,7 +81,10 @@ private:
 };
 
 inline bool startsWith(std::string_view s, const std::string& prefix) {
-    return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
+    // The labels differ in their first two bytes in both encodings: most
+    // lines are told apart without a call.
+    return s.size() >= prefix.size() && s[0] == prefix[0] && s[1] == prefix[1] &&
+           std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
 }
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }

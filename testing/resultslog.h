@@ -84,7 +84,7 @@ void ReadResultsLog(const std::string& path, LogSink& sink);
 // once its piece is read. Pieces see exactly what one sink would. The file
 // goes through a window at a time, so memory stays bounded.
 struct LogPieces {
-    unsigned threads = 0;          // 0: one per processor, at most 8
+    unsigned threads = 0;          // 0: one per processor, at most 32
     std::size_t window = 1 << 20;  // bytes per thread read at a time
 };
 void ReadResultsLogInPieces(const std::string& path, const std::function<std::unique_ptr<LogSink>()>& make,

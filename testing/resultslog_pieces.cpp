@@ -148,7 +148,7 @@ void ReadResultsLogInPieces(const std::string& path, const std::function<std::un
         done(*sink);
         return;
     }
-    unsigned threads = how.threads ? how.threads : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    unsigned threads = how.threads ? how.threads : std::min(32u, std::max(1u, std::thread::hardware_concurrency()));
     const std::size_t slice = std::max<std::size_t>(how.window, 1);
     const std::size_t window = slice * threads;
     const std::string& first = logTexts().labels[encIndex(log.detected.enc)][0];
