@@ -31,12 +31,14 @@ cat "$work/log.txt" > /dev/null  # into the page cache
 size=$(stat -c %s "$work/log.txt")
 wc_ms=$(best wc -l "$work/log.txt")
 csv_ms=$(best "$tool" --csv "$work/log.txt")
-csvfile_ms=$(best sh -c "\"$tool\" --csv \"$work/log.txt\" > \"$work/out.csv\"")
+csvfile_ms=$(best sh -c "\"\$0\" --csv \"\$1\" > \"\$2\"" "$tool" "$work/log.txt" "$work/out.csv")
 table_ms=$(best "$tool" "$work/log.txt")
-rss_kb=$( { /usr/bin/time -f %M "$tool" --csv "$work/log.txt" > /dev/null; } 2>&1 )
-echo "records: $records, log: $((size / 1000000)) MB"
+rss() { { /usr/bin/time -f %M "$@" > /dev/null; } 2>&1 | tail -1; }
+head -c $((size / 10)) "$work/log.txt" > "$work/tenth.txt"
+echo "records: $records, log: $((size / 1000000)) MB, $(nproc) processors"
 echo "wc -l:                 $wc_ms ms"
-echo "--csv > /dev/null:     $csv_ms ms"
+echo "--csv > /dev/null:     $csv_ms ms ($(awk -v a="$csv_ms" -v b="$wc_ms" 'BEGIN { printf "%.1f", a / b }') x wc -l)"
 echo "--csv > file:          $csvfile_ms ms"
 echo "table > /dev/null:     $table_ms ms"
-echo "--csv max RSS:         $rss_kb KB"
+echo "max RSS, --csv:        $(rss "$tool" --csv "$work/log.txt") KB (a tenth of the log: $(rss "$tool" --csv "$work/tenth.txt") KB)"
+echo "max RSS, table:        $(rss "$tool" "$work/log.txt") KB (a tenth of the log: $(rss "$tool" "$work/tenth.txt") KB)"

@@ -343,6 +343,7 @@ struct Fd {
 struct OpenLog {
     Fd f;
     bool seekable = false;
+    std::uint64_t size = 0;  // when opened
     Detected detected;
     std::string whole;
     void open(const std::string& path);

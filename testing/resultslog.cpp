@@ -92,6 +92,7 @@ void OpenLog::open(const std::string& path) {
     if (::fstat(f.fd, &st) != 0) throw LogFileError(path, errno);
     if (S_ISDIR(st.st_mode)) throw LogFileError(path, EISDIR);
     seekable = S_ISREG(st.st_mode);
+    size = static_cast<std::uint64_t>(st.st_size);
     std::unique_ptr<char[]> buf(new char[kChunk]);
 
     // The encoding first. Windows-1251 text stops this at its first Cyrillic

@@ -85,7 +85,7 @@ void ReadResultsLog(const std::string& path, LogSink& sink);
 // goes through a window at a time, so memory stays bounded.
 struct LogPieces {
     unsigned threads = 0;          // 0: one per processor, at most 32
-    std::size_t window = 1 << 20;  // bytes per thread read at a time
+    std::size_t window = 256 << 10;  // bytes per thread read at a time
 };
 void ReadResultsLogInPieces(const std::string& path, const std::function<std::unique_ptr<LogSink>()>& make,
                             const std::function<void(LogSink&)>& done, LogPieces how = {});

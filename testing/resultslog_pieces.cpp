@@ -148,8 +148,10 @@ void ReadResultsLogInPieces(const std::string& path, const std::function<std::un
         done(*sink);
         return;
     }
-    unsigned threads = how.threads ? how.threads : std::min(32u, std::max(1u, std::thread::hardware_concurrency()));
     const std::size_t slice = std::max<std::size_t>(how.window, 1);
+    unsigned threads = how.threads ? how.threads : std::min(32u, std::max(1u, std::thread::hardware_concurrency()));
+    // No more threads than slices in the file: a class's log is one.
+    if (!how.threads) threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, log.size / slice + 1));
     const std::size_t window = slice * threads;
     const std::string& first = logTexts().labels[encIndex(log.detected.enc)][0];
     const std::string cutMark = "\n" + first;
