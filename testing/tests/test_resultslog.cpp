@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <iconv.h>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,44 @@ TEST(ResultsLogFile, PiecesOfALongDamagedLog) {
             EXPECT_EQ(got.records, one.records) << threads << " threads, window " << window;
             EXPECT_EQ(got.problems, one.problems) << threads << " threads, window " << window;
         }
+}
+
+// Logs cut, spliced and repeated at random places (a fixed seed): the three
+// ways of reading agree on every one, and line numbers stay inside the file.
+TEST(ResultsLogFile, ReadersAgreeOnMangledLogs) {
+    std::string base;
+    for (const LogCase& c : kCases)
+        if (c.form == Form::Crlf) base += onDisk(c.log, c.form);
+    std::mt19937 rng(20261230);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
+    const std::string bits[] = {"\r\n", "\n", "\r", "", cp1251("Протеститрованный: "), cp1251("Дата сдачи: "),
+                                "\xEF\xBB\xBF", std::string(1, '\0'), "\x1A"};
+    TempDir dir;
+    for (int round = 0; round < 80; ++round) {
+        std::string log = base;
+        for (int op = 0, ops = 1 + static_cast<int>(pick(5)); op < ops; ++op) {
+            std::size_t at = pick(log.size()), len = pick(std::min<std::size_t>(300, log.size() - at));
+            switch (pick(3)) {
+            case 0: log.erase(at, len); break;
+            case 1: log.insert(at, bits[pick(std::size(bits) - 1)]); break;
+            case 2: log.insert(pick(log.size()), log.substr(at, len)); break;
+            default: log.resize(at); break;
+            }
+        }
+        std::string path = dir.write("log.txt", log);
+        Collect mem, file;
+        tutor::ParseResultsLog(log, mem);
+        tutor::ReadResultsLog(path, file);
+        ASSERT_EQ(file.records, mem.records) << "round " << round;
+        ASSERT_EQ(file.problems, mem.problems) << "round " << round;
+        const std::uint64_t lines = static_cast<std::uint64_t>(std::count(log.begin(), log.end(), '\n')) + 1;
+        for (const auto& r : mem.full) ASSERT_LE(r.line + 3, lines) << "round " << round;
+        for (auto [threads, window] : {std::pair{3u, 7u}, std::pair{4u, 64u}}) {
+            Collect got = inPieces(path, threads, window);
+            ASSERT_EQ(got.records, mem.records) << "round " << round << ", " << threads << " threads";
+            ASSERT_EQ(got.problems, mem.problems) << "round " << round << ", " << threads << " threads";
+        }
+    }
 }
 
 TEST(ResultsLog, MarksOfGrades) {
