@@ -10,11 +10,11 @@ namespace results {
 
 ToUtf8::ToUtf8() {
     QStringDecoder dec("windows-1251");
-    if (!dec.isValid()) throw std::runtime_error("no windows-1251 converter in Qt (built without ICU?)");
+    if (!dec.isValid()) throw std::runtime_error("в Qt нет преобразователя windows-1251 (Qt собран без ICU?)");
     for (int b = 0; b < 256; ++b) {
         char c = static_cast<char>(b);
         QByteArray u = QString(dec.decode(QByteArrayView(&c, 1))).toUtf8();
-        if (u.size() < 1 || u.size() > 3) throw std::runtime_error("unexpected windows-1251 conversion");
+        if (u.size() < 1 || u.size() > 3) throw std::runtime_error("преобразователь windows-1251 дал неожиданный результат");
         std::memcpy(map_[b], u.constData(), static_cast<std::size_t>(u.size()));
         map_[b][3] = static_cast<char>(u.size());
     }

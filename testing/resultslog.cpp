@@ -128,7 +128,7 @@ void ReadResultsLog(const std::string& path, LogSink& sink) {
     std::unique_ptr<char[]> buf(new char[kChunk]);
     Parser parser(sink, log.detected.enc);
     LineSplitter lines(parser);
-    std::size_t bomLeft = log.detected.bom ? 3 : 0;  // a tiny window may hold part of it
+    std::size_t bomLeft = log.detected.bom ? 3 : 0;
     for (;;) {
         std::size_t n = readSome(log.f.fd, buf.get(), kChunk, path);
         if (n == 0) break;

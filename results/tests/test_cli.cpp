@@ -6,12 +6,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
+#include <iconv.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "outputs.h"
 #include "temp_dir.h"
+#include "text.h"
 
 using namespace tutor::testutil;
 
@@ -43,6 +45,29 @@ protected:
     TempDir dir;
     std::string log(const std::string& name, const std::string& bytes) { return dir.write(name, bytes); }
 };
+
+// Qt's converter (through ICU) against the C library's, byte by byte; the
+// C library has no character for 0x98, which ICU passes on as U+0098.
+TEST(ToUtf8, EveryByteAsTheCLibraryConvertsIt) {
+    results::ToUtf8 utf8;
+    iconv_t cd = ::iconv_open("UTF-8", "CP1251");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b), out[8];
+        char* ip = &in;
+        char* op = out;
+        std::size_t il = 1, ol = sizeof out;
+        std::string want = ::iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)
+                               ? std::string("\xC2\x98")
+                               : std::string(out, sizeof out - ol);
+        EXPECT_EQ(utf8(std::string(1, in)), want) << "byte " << b;
+    }
+    ::iconv_close(cd);
+    // A whole text, as the fields are converted.
+    EXPECT_EQ(utf8(cp1251("Пётр «Ё» №1")), "Пётр «Ё» №1");
+    utf8.setSource(tutor::LogEncoding::Utf8, false);
+    EXPECT_EQ(utf8("\xD0\x9F\xFF"), "П\xEF\xBF\xBD");
+}
 
 TEST_F(Cli, CsvBytes) {
     std::string path = log("log.txt", record("Иванов", "Пётр", "Общий тест", "«отлично»", "30.12.2026") +

@@ -31,6 +31,7 @@ std::string record(const std::string& surname, const std::string& first, const s
 QByteArray chromium(const TempDir& dir, const QStringList& what) {
     QStringList args = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                        "--disable-dev-shm-usage",  // containers have a small /dev/shm
                         "--hide-scrollbars", "--force-device-scale-factor=1",
                         "--user-data-dir=" + QString::fromStdString(dir / "profile")};
     if (::geteuid() == 0) args << "--no-sandbox";  // Chromium refuses root otherwise
