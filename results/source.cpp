@@ -53,13 +53,13 @@ private:
 // problems kept for the reading thread.
 class PieceSink : public tutor::LogSink {
 public:
-    PieceSink(const ToUtf8& utf8, std::size_t file, const std::function<void(const RawRow&, std::string&)>& format)
-        : utf8_(utf8), file_(file), format_(format) {}
-    void encoding(tutor::LogEncoding enc, bool valid) override { utf8_.setSource(enc, valid); }
+    PieceSink(const ToUtf8& conv, std::size_t file, const std::function<void(const RawRow&, std::string&)>& format)
+        : utf8(conv), file_(file), format_(format) {}
+    void encoding(tutor::LogEncoding enc, bool valid) override { utf8.setSource(enc, valid); }
     void problem(const tutor::LogProblem& p) override { problems.push_back(p); }
-    void record(const tutor::LogRecord& r) override { format_(RawRow{r, file_, utf8_}, text); }
+    void record(const tutor::LogRecord& r) override { format_(RawRow{r, file_, utf8}, text); }
 
-    ToUtf8 utf8_;
+    ToUtf8 utf8;
     std::vector<tutor::LogProblem> problems;
     std::string text;
 
@@ -82,12 +82,6 @@ void Summariser::add(const Row& r) {
     TestSummary& t = tests_[it->second];
     ++t.byMark[r.mark];
     ++t.total;
-}
-
-std::vector<TestSummary> Summarise(const std::vector<Row>& rows) {
-    Summariser s;
-    for (const Row& r : rows) s.add(r);
-    return s.take();
 }
 
 Source::Source(std::vector<std::string> files, bool latest, std::ostream& err)
@@ -160,7 +154,7 @@ void Source::visitInPieces(const std::function<void(const RawRow&, std::string&)
                 [&](tutor::LogSink& s) {
                     auto& piece = static_cast<PieceSink&>(s);
                     if (report)
-                        for (const auto& p : piece.problems) this->report(i, p, piece.utf8_);
+                        for (const auto& p : piece.problems) this->report(i, p, piece.utf8);
                     write(piece.text);
                     piece.text.clear();
                     spare.push_back(std::move(piece.text));

@@ -42,7 +42,6 @@ struct TestSummary {
     std::size_t total = 0;
     double meanMark() const;   // NaN when no grade has a mark
 };
-std::vector<TestSummary> Summarise(const std::vector<Row>& rows);
 class Summariser {
 public:
     void add(const Row& r);

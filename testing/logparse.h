@@ -119,7 +119,7 @@ inline void splitName(std::string_view text, LogRecord& r) {
 // at a time without their ending.
 class Parser {
 public:
-    // firstLine: lines before this piece of the log.
+    // linesBefore: lines of the log before this piece.
     Parser(LogSink& sink, LogEncoding enc, std::uint64_t linesBefore = 0)
         : sink_(sink), enc_(enc), lineNo_(linesBefore) {
         const Texts& t = logTexts();
