@@ -1,6 +1,10 @@
 #include "source.h"
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <limits>
 #include <ostream>
 
@@ -133,11 +137,70 @@ void Source::pass(const std::function<void(const Row&)>& fn, bool report) {
     }
 }
 
+namespace {
+
+// Writes the pieces' texts on a thread of its own while the next ones are
+// read, and keeps written texts for their memory. A few texts may wait;
+// beyond that the reading waits for the writing.
+class Writer {
+public:
+    explicit Writer(const std::function<void(std::string&)>& write) : write_(write), thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    void put(std::string&& text) {
+        std::unique_lock<std::mutex> l(m_);
+        changed_.wait(l, [&] { return queue_.size() < kMaxWaiting; });
+        queue_.push_back(std::move(text));
+        changed_.notify_all();
+    }
+    std::string spare() {
+        std::lock_guard<std::mutex> l(m_);
+        if (spare_.empty()) return {};
+        std::string s = std::move(spare_.back());
+        spare_.pop_back();
+        return s;
+    }
+
+private:
+    static constexpr std::size_t kMaxWaiting = 64;
+    void run() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            changed_.wait(l, [&] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopped with everything written
+            std::string text = std::move(queue_.front());
+            queue_.pop_front();
+            changed_.notify_all();
+            l.unlock();
+            write_(text);
+            text.clear();
+            l.lock();
+            spare_.push_back(std::move(text));
+        }
+    }
+
+    const std::function<void(std::string&)>& write_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;
+    std::vector<std::string> spare_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
 void Source::visitInPieces(const std::function<void(const RawRow&, std::string&)>& format,
                            const std::function<void(std::string&)>& write) {
     const bool report = !reported_;
     reported_ = true;
-    std::vector<std::string> spare;  // texts written out, kept for their memory
+    Writer writer(write);
     for (std::size_t i = 0; i < files_.size(); ++i) {
         if (failed_[i]) continue;
         try {
@@ -145,19 +208,14 @@ void Source::visitInPieces(const std::function<void(const RawRow&, std::string&)
                 files_[i],
                 [&] {
                     auto piece = std::make_unique<PieceSink>(utf8_, i, format);
-                    if (!spare.empty()) {
-                        piece->text = std::move(spare.back());
-                        spare.pop_back();
-                    }
+                    piece->text = writer.spare();
                     return piece;
                 },
                 [&](tutor::LogSink& s) {
                     auto& piece = static_cast<PieceSink&>(s);
                     if (report)
                         for (const auto& p : piece.problems) this->report(i, p, piece.utf8);
-                    write(piece.text);
-                    piece.text.clear();
-                    spare.push_back(std::move(piece.text));
+                    writer.put(std::move(piece.text));
                 });
         } catch (const tutor::LogFileError& e) {
             unreadableFile(i, e.err());
