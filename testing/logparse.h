@@ -2,6 +2,7 @@
 // many-thread reading: encoding check, lines, the record state machine.
 #pragma once
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -113,6 +114,37 @@ inline void splitName(std::string_view text, LogRecord& r) {
     }
     r.surname = strip(text);
     r.firstName = {};
+}
+
+// Eight bytes at a time: the log's lines are short, and a library call per
+// line costs more than the search. The mask has the top bit of each LF byte.
+static_assert(std::endian::native == std::endian::little, "byte order of the LF search");
+inline std::uint64_t lfMask(std::uint64_t w) {
+    constexpr std::uint64_t k7F = 0x7F7F7F7F7F7F7F7Full;
+    std::uint64_t x = w ^ 0x0A0A0A0A0A0A0A0Aull;  // LF bytes become 0
+    return ~(((x & k7F) + k7F) | x | k7F);      // exact: no borrow between bytes
+}
+inline const char* findLF(const char* p, const char* end) {
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (std::uint64_t m = lfMask(w)) return p + std::countr_zero(m) / 8;
+    }
+    for (; p < end; ++p)
+        if (*p == '\n') return p;
+    return nullptr;
+}
+inline std::uint64_t countLF(const char* p, const char* end) {
+    std::uint64_t n = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        // One bit per byte at most: summed by a multiply (portable builds
+        // have no popcount instruction).
+        n += ((lfMask(w) >> 7) * 0x0101010101010101ull) >> 56;
+    }
+    for (; p < end; ++p) n += *p == '\n';
+    return n;
 }
 
 // Lines to records: a state machine over whole lines, which it is given one
@@ -262,7 +294,7 @@ public:
     void feed(const char* p, std::size_t n) {
         const char* end = p + n;
         while (p < end) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* lf = findLF(p, end);
             if (!lf) {
                 carry(p, static_cast<std::size_t>(end - p));
                 break;

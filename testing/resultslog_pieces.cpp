@@ -28,14 +28,7 @@ struct Piece {
     std::uint64_t linesBefore = 0;
 };
 
-std::uint64_t countLines(const char* p, const char* end) {
-    std::uint64_t n = 0;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
-        ++n;
-        ++p;
-    }
-    return n;
-}
+std::uint64_t countLines(const char* p, const char* end) { return countLF(p, end); }
 
 // Threads kept for the whole file: a window is handed out in a few items,
 // many times over, and starting threads for each would cost more than the
