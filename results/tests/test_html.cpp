@@ -110,6 +110,10 @@ TEST_F(Page, TableIsParsedWithNamesAsText) {
     EXPECT_TRUE(dom.contains(QString::fromUtf8("Пётр &amp; Ко")));
     EXPECT_FALSE(dom.contains("<b>"));
     EXPECT_FALSE(dom.contains("<script"));
+    // Self-contained: nothing for the browser to fetch.
+    std::string page = TempDir::slurp(dir / "page.html");
+    for (const char* ref : {"src=", "href=", "url(", "@import", "<link", "<img"})
+        EXPECT_EQ(page.find(ref), std::string::npos) << ref;
 }
 
 TEST_F(Page, OneBarPerGradePresent) {
