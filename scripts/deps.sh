@@ -5,6 +5,7 @@ tutor_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2
   desktop-file-utils appstream lintian dpkg-dev file
+  chromium  # draws the results page in its test
 )
 
 tutor_install_deps() {

@@ -1,0 +1,294 @@
+// logic-results as the teacher runs it: outputs byte for byte, problems,
+// exit statuses.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+#include <iconv.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "outputs.h"
+#include "temp_dir.h"
+#include "text.h"
+
+using namespace tutor::testutil;
+
+namespace {
+
+struct Outcome {
+    std::string out, err;
+    int status = -1;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Outcome r;
+    r.status = results::RunCli(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+// A record as SaveResult writes it, Windows-1251 with CR LF.
+std::string record(const std::string& surname, const std::string& first, const std::string& test,
+                   const std::string& grade, const std::string& date) {
+    return cp1251("Протеститрованный: " + surname + "     " + first + "\r\n" + "Название теста: " + test +
+                  "\r\n" + "Оценка за тест: " + grade + "\r\n" + "Дата сдачи: " + date + "\r\n\r\n");
+}
+
+class Cli : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string log(const std::string& name, const std::string& bytes) { return dir.write(name, bytes); }
+};
+
+// Qt's converter (through ICU) against the C library's, byte by byte; the
+// C library has no character for 0x98, which ICU passes on as U+0098.
+TEST(ToUtf8, EveryByteAsTheCLibraryConvertsIt) {
+    results::ToUtf8 utf8;
+    iconv_t cd = ::iconv_open("UTF-8", "CP1251");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b), out[8];
+        char* ip = &in;
+        char* op = out;
+        std::size_t il = 1, ol = sizeof out;
+        std::string want = ::iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)
+                               ? std::string("\xC2\x98")
+                               : std::string(out, sizeof out - ol);
+        EXPECT_EQ(utf8(std::string(1, in)), want) << "byte " << b;
+    }
+    ::iconv_close(cd);
+    // A whole text, as the fields are converted.
+    EXPECT_EQ(utf8(cp1251("Пётр «Ё» №1")), "Пётр «Ё» №1");
+    utf8.setSource(tutor::LogEncoding::Utf8, false);
+    EXPECT_EQ(utf8("\xD0\x9F\xFF"), "П\xEF\xBF\xBD");
+}
+
+TEST_F(Cli, CsvBytes) {
+    std::string path = log("log.txt", record("Иванов", "Пётр", "Общий тест", "«отлично»", "30.12.2026") +
+                                          record("О\"Нил;мл.", "Анна", "Понятие_Вариант№1", "пять", "12/30/26") +
+                                          record("Ким", "Ли", "Т\r1", "«неудовлетворительно»", "30 Dec 2026"));
+    Outcome r = run({"--csv", path});
+    EXPECT_EQ(r.out,
+              "\xEF\xBB\xBF"
+              "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n"
+              "Иванов;Пётр;Общий тест;«отлично»;5;30.12.2026;1\r\n"
+              "\"О\"\"Нил;мл.\";Анна;Понятие_Вариант№1;пять;;12/30/26;6\r\n"
+              "Ким;Ли;\"Т\r1\";«неудовлетворительно»;2;30 Dec 2026;11\r\n");
+    EXPECT_EQ(r.err, path + ":8: оценки \"пять\" нет в школьной шкале; запись прочитана без отметки\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Cli, CsvOfSeveralFilesNamesTheFile) {
+    std::string a = log("a.txt", record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026"));
+    std::string b = log("b;1.txt", record("Петрова", "Анна", "Общий тест", "«отлично»", "30.12.2026") +
+                                       record("Сидоров", "Олег", "Общий тест", "«хорошо»", "30.12.2026"));
+    Outcome r = run({"--csv", a, b});
+    EXPECT_EQ(r.out,
+              "\xEF\xBB\xBF"
+              "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка;Файл\r\n"
+              "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1;" + a + "\r\n"
+              "Петрова;Анна;Общий тест;«отлично»;5;30.12.2026;1;\"" + b + "\"\r\n"
+              "Сидоров;Олег;Общий тест;«хорошо»;4;30.12.2026;6;\"" + b + "\"\r\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Cli, Utf8LogGivesTheSameRowsAndSaysSo) {
+    std::string text = "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
+                       "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n";
+    for (std::string bom : {"", "\xEF\xBB\xBF"}) {
+        std::string path = log("log.txt", bom + text);
+        Outcome r = run({"--csv", path});
+        EXPECT_EQ(r.out, "\xEF\xBB\xBF"
+                         "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n"
+                         "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n");
+        EXPECT_EQ(r.err, path + ":0: файл сохранён в UTF-8, а не в Windows-1251; прочитан как UTF-8\n");
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+// Every readable record comes out, and each skipped part is told by its lines.
+TEST_F(Cli, DamagedLogTellsWhatWasSkipped) {
+    std::string torn = cp1251("Протеститрованный: Сидоров     Олег\r\nНазвание теста: Общий тест\r\n");
+    std::string path = log("log.txt", cp1251("Журнал 9 «Б»\r\n") +
+                                          record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026") + torn +
+                                          record("Петрова", "Анна", "Общий тест", "«отлично»", "30.12.2026") +
+                                          torn + cp1251("Оценка за"));
+    Outcome r = run({path});
+    EXPECT_EQ(r.out,
+              "№  Фамилия  Имя   Тест        Оценка     Дата\n"
+              "─  ───────  ────  ──────────  ─────────  ──────────\n"
+              "1  Иванов   Пётр  Общий тест  «хорошо»   30.12.2026\n"
+              "2  Петрова  Анна  Общий тест  «отлично»  30.12.2026\n");
+    EXPECT_EQ(r.err,
+              path + ":1: строка не входит ни в одну запись и пропущена\n" +
+              path + ":7: запись не закончена: на месте строки «Оценка за тест:» строка 9; пропущены строки 7–8\n" +
+              path + ":14: запись не закончена: на месте строки «Оценка за тест:» строка 16; пропущены строки 14–16\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Cli, TableKeepsControlCharactersOffTheTerminal) {
+    std::string path = log("log.txt", record("Ив\x1B[2Jанов", "Пётр", "Общий тест", "«хорошо»", "30.12\r2026"));
+    Outcome r = run({path});
+    EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    EXPECT_NE(r.out.find("Ив\xEF\xBF\xBD[2Jанов  Пётр  Общий тест  «хорошо»  30.12\xEF\xBF\xBD" "2026\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(Cli, LatestKeepsTheLastRecordOfEachStudentAndTest) {
+    std::string a = log("a.txt", record("Иванов", "Пётр", "Общий тест", "«неудовлетворительно»", "28.12.2026") +
+                                     record("Иванов", "Пётр", "Понятие_Вариант№1", "«хорошо»", "28.12.2026") +
+                                     record("Иванов", "Павел", "Общий тест", "«хорошо»", "28.12.2026"));
+    std::string b = log("b.txt", record("Иванов", "Пётр", "Общий тест", "«удовлетворительно»", "29.12.2026") +
+                                     record("Иванов", "Пётр", "Общий тест", "«отлично»", "30.12.2026"));
+    Outcome r = run({"--csv", "--latest", a, b});
+    EXPECT_EQ(r.out,
+              "\xEF\xBB\xBF"
+              "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка;Файл\r\n"
+              "Иванов;Пётр;Понятие_Вариант№1;«хорошо»;4;28.12.2026;6;" + a + "\r\n"
+              "Иванов;Павел;Общий тест;«хорошо»;4;28.12.2026;11;" + a + "\r\n"
+              "Иванов;Пётр;Общий тест;«отлично»;5;30.12.2026;6;" + b + "\r\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Cli, Summary) {
+    std::string path = log("log.txt", record("А", "А", "Общий тест", "«отлично»", "1") +
+                                          record("Б", "Б", "Суждение_Вариант№2", "«хорошо»", "1") +
+                                          record("В", "В", "Общий тест", "«удовлетворительно»", "1") +
+                                          record("Г", "Г", "Общий тест", "«отлично»", "1") +
+                                          record("Д", "Д", "Суждение_Вариант№2", "зачёт", "1") +
+                                          record("Е", "Е", "Понятие_Вариант№1", "незачёт", "1"));
+    Outcome csv = run({"--summary", "--csv", path});
+    EXPECT_EQ(csv.out, "\xEF\xBB\xBF"
+                       "Тест;Отлично;Хорошо;Удовлетворительно;Неудовлетворительно;Без отметки;Всего;Средняя отметка\r\n"
+                       "Общий тест;2;0;1;0;0;3;4,33\r\n"
+                       "Суждение_Вариант№2;0;1;0;0;1;2;4,00\r\n"
+                       "Понятие_Вариант№1;0;0;0;0;1;1;\r\n");
+    EXPECT_EQ(csv.status, 1);
+    Outcome table = run({"--summary", path});
+    EXPECT_EQ(table.out,
+              "Тест                Отлично  Хорошо  Удовлетворительно  Неудовлетворительно  Без отметки  Всего  Средняя отметка\n"
+              "──────────────────  ───────  ──────  ─────────────────  ───────────────────  ───────────  ─────  ───────────────\n"
+              "Общий тест                2       0                  1                    0            0      3             4,33\n"
+              "Суждение_Вариант№2        0       1                  0                    0            1      2             4,00\n"
+              "Понятие_Вариант№1         0       0                  0                    0            1      1                —\n");
+}
+
+TEST_F(Cli, Json) {
+    std::string path = log("log.txt", record("О\"Нил", "Анна", "Общий тест", "«хорошо»", "30.12.2026") +
+                                          record("Ким", "Ли", "Общий тест", "пять", "30.12.2026") +
+                                          cp1251("лишняя строка\r\n"));
+    Outcome r = run({"--json", path});
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    QJsonArray records = doc["records"].toArray();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].toObject()["surname"].toString(), QString::fromUtf8("О\"Нил"));
+    EXPECT_EQ(records[0].toObject()["firstName"].toString(), QString::fromUtf8("Анна"));
+    EXPECT_EQ(records[0].toObject()["test"].toString(), QString::fromUtf8("Общий тест"));
+    EXPECT_EQ(records[0].toObject()["grade"].toString(), QString::fromUtf8("«хорошо»"));
+    EXPECT_EQ(records[0].toObject()["mark"].toInt(), 4);
+    EXPECT_EQ(records[0].toObject()["date"].toString(), "30.12.2026");
+    EXPECT_EQ(records[0].toObject()["line"].toInt(), 1);
+    EXPECT_FALSE(records[0].toObject().contains("file"));
+    EXPECT_TRUE(records[1].toObject()["mark"].isNull());
+    EXPECT_EQ(records[1].toObject()["line"].toInt(), 6);
+    QJsonArray problems = doc["problems"].toArray();
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[0].toObject()["line"].toInt(), 8);
+    EXPECT_EQ(problems[1].toObject()["line"].toInt(), 11);
+    EXPECT_EQ(problems[1].toObject()["file"].toString(), QString::fromStdString(path));
+    EXPECT_EQ(problems[1].toObject()["message"].toString(), QString::fromUtf8("строка не входит ни в одну запись и пропущена"));
+    EXPECT_EQ(r.status, 1);
+
+    Outcome s = run({"--json", "--summary", path});
+    doc = QJsonDocument::fromJson(QByteArray::fromStdString(s.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << s.out;
+    QJsonArray tests = doc["tests"].toArray();
+    ASSERT_EQ(tests.size(), 1);
+    EXPECT_EQ(tests[0].toObject()["records"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(tests[0].toObject()["meanMark"].toDouble(), 4.0);
+    QJsonArray grades = tests[0].toObject()["grades"].toArray();
+    ASSERT_EQ(grades.size(), 5);
+    EXPECT_EQ(grades[1].toObject()["grade"].toString(), QString::fromUtf8("«хорошо»"));
+    EXPECT_EQ(grades[1].toObject()["count"].toInt(), 1);
+    EXPECT_TRUE(grades[4].toObject()["mark"].isNull());
+    EXPECT_EQ(grades[4].toObject()["count"].toInt(), 1);
+}
+
+TEST_F(Cli, EmptyLogIsAHeaderOnly) {
+    Outcome r = run({"--csv", log("log.txt", "")});
+    EXPECT_EQ(r.out, "\xEF\xBB\xBF" "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Cli, FilesThatCannotBeRead) {
+    std::filesystem::create_directory(dir / "folder");
+    std::string good = log("log.txt", record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026"));
+    std::string locked = log("locked.txt", "");
+    ::chmod(locked.c_str(), 0);
+    struct {
+        std::string path, message;
+    } cases[] = {{dir / "missing.txt", "нет такого файла"},
+                 {dir / "folder", "это папка, а не файл"},
+                 {good + "/log.txt", "путь идёт через файл, а не папку"},
+                 {locked, "нет прав на чтение"}};
+    for (const auto& c : cases) {
+        if (c.path == locked && ::geteuid() == 0) continue;  // root reads it anyway
+        Outcome r = run({"--csv", c.path, good});
+        EXPECT_EQ(r.err, c.path + ":0: " + c.message + "\n");
+        EXPECT_EQ(r.status, 2) << c.path;
+        // The readable one is still given.
+        EXPECT_NE(r.out.find("Иванов;Пётр"), std::string::npos) << c.path;
+    }
+}
+
+TEST_F(Cli, DefaultLogOfTheWorkingFolder) {
+    std::filesystem::create_directory(dir / "Тесты");
+    log("Тесты/Список тестированных.txt", record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026"));
+    auto was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    Outcome r = run({"--csv"});
+    std::filesystem::remove_all(dir / "Тесты");
+    Outcome missing = run({"--csv"});
+    std::filesystem::current_path(was);
+    EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2), "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(missing.err, "Тесты/Список тестированных.txt:0: нет такого файла\n");
+    EXPECT_EQ(missing.status, 2);
+}
+
+TEST_F(Cli, BadUsage) {
+    const std::vector<std::string> cases[] = {{"--xml"}, {"--html"}, {"--csv", "--json"}, {"--json", "--html", "p"}};
+    for (const auto& args : cases) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_NE(r.err.find("Использование: logic-results"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+    Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Использование: logic-results", 0), 0u);
+}
+
+TEST_F(Cli, FileNamedLikeAnOption) {
+    log("--csv", record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026"));
+    auto was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    Outcome r = run({"--csv", "--", "--csv"});
+    std::filesystem::current_path(was);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Иванов;Пётр"), std::string::npos);
+}
+
+}  // namespace
