@@ -6,7 +6,6 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,7 +43,7 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), runs_(*this)
 {
     setWindowTitle(QStringLiteral("Учебное пособие по Логике"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(appkit::programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -78,18 +77,16 @@ TForm1::TForm1(QWidget* parent)
     QPalette white = client_->palette();
     white.setColor(QPalette::WindowText, Qt::white);
 
-    Label1 = new appkit::AutoLabel(QStringLiteral("Label1"), client_);
+    Label1 = new appkit::AutoLabel(QStringLiteral("Label1"), {88, layout::kQuestionTop, 81, 31}, client_);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(appkit::questionFont());
     Label1->setPalette(white);
-    Label1->setGeometry(88, layout::kQuestionTop, 81, 31);
     Label1->hide();
 
-    Label2 = new appkit::AutoLabel(QStringLiteral("Label2"), client_);
+    Label2 = new appkit::AutoLabel(QStringLiteral("Label2"), {360, layout::kStatementTop, 79, 31}, client_);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(appkit::statementFont());
     Label2->setPalette(white);
-    Label2->setGeometry(360, layout::kStatementTop, 79, 31);
     Label2->hide();
 
     // Only one topic question shows the diagram.

@@ -12,17 +12,59 @@
 
 namespace appkit {
 
+namespace {
+
+// Polished and widened to its caption when first shown. Qt polishes every
+// widget as soon as the event loop runs, and a label that takes the focus
+// then lays its caption out in a text document; that and the measure load
+// the font's face and glyphs, which a window never opened should not cost.
+class FixedLabel : public QLabel {
+public:
+    FixedLabel(const QString& caption, const QRect& bounds, QWidget* parent)
+        : QLabel(caption, parent), bounds_(bounds)
+    {
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && !shown_) {
+            polishPending_ = true;
+            return true;
+        }
+        if (event->type() == QEvent::Show && !shown_) {
+            shown_ = true;
+            if (polishPending_) {
+                QEvent polish(QEvent::Polish);
+                QLabel::event(&polish);
+            }
+            // As QLabel measures plain text; its own size hint of a label
+            // that takes the focus comes out of the text document a pixel taller.
+            const QSize text = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), int(alignment()), this->text()).size();
+            setGeometry(bounds_.united(QRect(bounds_.topLeft(), text)));
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    QRect bounds_;
+    bool shown_ = false;
+    bool polishPending_ = false;
+};
+
+}  // namespace
+
 QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds,
                    const QFont& font, const QColor& colour)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new FixedLabel(caption, bounds, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(bounds.united(QRect(bounds.topLeft(), label->sizeHint())));
+    label->setGeometry(bounds);
     return label;
 }
 
@@ -40,6 +82,16 @@ AutoLabel::AutoLabel(const QString& caption, QWidget* parent)
     caption_ = caption;
     QLabel::setText(caption);
     remeasure();
+}
+
+AutoLabel::AutoLabel(const QString& caption, const QRect& bounds, QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    caption_ = caption;
+    QLabel::setText(caption);
+    setGeometry(bounds);
 }
 
 void AutoLabel::setCaption(const QString& caption)

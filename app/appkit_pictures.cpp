@@ -16,6 +16,13 @@ QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource,
     return picture;
 }
 
+QIcon programIcon()
+{
+    // From the pixmap cache, which the first window's picture filled; an
+    // icon made from the file would decode it again.
+    return QIcon(QPixmap(QStringLiteral(":/icon.png")));
+}
+
 LazyPicture::LazyPicture(const QString& resource, QWidget* parent)
     : QLabel(parent), resource_(resource)
 {
