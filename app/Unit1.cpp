@@ -76,6 +76,10 @@ TForm1::TForm1(QWidget* parent)
 
     QPalette white = client_->palette();
     white.setColor(QPalette::WindowText, Qt::white);
+    // The option buttons made on the client area inherit their style, and
+    // keep it when they are retired.
+    setOptionStyle(client_);
+    setOptionStyle(retired_);
 
     Label1 = new appkit::AutoLabel(QStringLiteral("Label1"), {88, layout::kQuestionTop, 81, 31}, client_);
     Label1->setObjectName(QStringLiteral("Label1"));

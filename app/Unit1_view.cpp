@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kOptionButtonHeight = layout::kOptionButtonHeight;
+constexpr QColor kOptionFace(255, 255, 0);
 
 class OptionButton : public QRadioButton {
 public:
@@ -42,16 +43,26 @@ QString spoken(const QString& caption)
 
 }  // namespace
 
+void TForm1::setOptionStyle(QWidget* widget)
+{
+    widget->setFont(appkit::optionButtonFont());
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Button, kOptionFace);  // the radio's background role
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    widget->setPalette(pal);
+}
+
 QRadioButton* TForm1::NewOptionButton(QWidget* parent, int left, int top, int width,
                                       const QString& caption)
 {
     auto* button = new OptionButton(caption, parent);
-    button->setFont(appkit::optionButtonFont());
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::Button, QColor(255, 255, 0));  // the radio's background role
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    button->setPalette(pal);
+    // On the client area a button inherits the style, which costs less than
+    // resolving a font and a palette of its own for every button.
+    const QPalette& inherited = parent->palette();
+    if (parent->font() != appkit::optionButtonFont() || inherited.color(QPalette::Button) != kOptionFace
+        || inherited.color(QPalette::WindowText) != Qt::black || inherited.color(QPalette::ButtonText) != Qt::black)
+        setOptionStyle(button);
     button->setAutoFillBackground(true);
     button->setChecked(false);
     button->setGeometry(left, top, width, kOptionButtonHeight);

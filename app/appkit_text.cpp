@@ -51,7 +51,9 @@ const QSet<char32_t>& cp1251Repertoire()
 
 QString fromCp1251(const std::string& bytes)
 {
-    QStringDecoder decoder(kCp1251);
+    // Windows-1251 carries nothing from one byte to the next, so one decoder
+    // serves every text; opening one costs more than decoding a question.
+    thread_local QStringDecoder decoder(kCp1251);
     requireValid(decoder.isValid());
     return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
