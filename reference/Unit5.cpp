@@ -119,7 +119,6 @@ TForm5::TForm5(QWidget* parent)
     Edit1->setPalette(box);
     Edit1->setPlaceholderText(QStringLiteral("Найти в тексте"));
     Edit1->setAccessibleName(QStringLiteral("Найти в тексте"));
-    Edit1->setClearButtonEnabled(true);
     Edit1->hide();
     Edit1->installEventFilter(this);
     setTabOrder(Edit1, Memo1);
@@ -233,6 +232,8 @@ void TForm5::GoToSection(QLabel* entry)
 void TForm5::OpenFind()
 {
     if (Edit1->isHidden()) {
+        // Its clear button is made when the field is first opened, not at start-up.
+        Edit1->setClearButtonEnabled(true);
         Memo1->setGeometry(kMemoBounds.adjusted(0, kFindHeight + kFindGap, 0, 0));
         Edit1->show();
         closeFind_->setEnabled(true);
