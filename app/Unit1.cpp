@@ -1,25 +1,18 @@
+// The main window: its controls and menu, the menu commands, the keys, and
+// the scrolling client area.
 #include "Unit1.h"
 
 #include <QAction>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDate>
-#include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QRadioButton>
 #include <QScrollArea>
 
-#include <stdexcept>
-
 #include "geometry.h"
-#include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
 #include "optionkeys.h"
@@ -32,31 +25,7 @@ constexpr int kRestoredLeft = 316;
 constexpr int kRestoredTop = 182;
 constexpr int kClientWidth = 1024;
 constexpr int kClientHeight = 692;
-constexpr int kOptionButtonHeight = layout::kOptionButtonHeight;
 constexpr int kDelayMs = 200;
-
-class OptionButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    // The whole yellow bar takes the click, not only the mark and the caption.
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
-// A caption as a screen reader should speak it: "&" marks the underlined
-// letter and is not said, "&&" stands for one "&".
-QString spoken(const QString& caption)
-{
-    QString out;
-    out.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && ++i >= caption.size())
-            break;
-        out += caption[i];
-    }
-    return out;
-}
 
 QAction* command(QWidget* owner, QAction* action, const char* name, void (TForm1::*handler)(),
                  TForm1* form)
@@ -74,7 +43,7 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), runs_(*this)
 {
     setWindowTitle(QStringLiteral("Учебное пособие по Логике"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(appkit::programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -107,19 +76,21 @@ TForm1::TForm1(QWidget* parent)
 
     QPalette white = client_->palette();
     white.setColor(QPalette::WindowText, Qt::white);
+    // The option buttons made on the client area inherit their style, and
+    // keep it when they are retired.
+    setOptionStyle(client_);
+    setOptionStyle(retired_);
 
-    Label1 = new appkit::AutoLabel(QStringLiteral("Label1"), client_);
+    Label1 = new appkit::AutoLabel(QStringLiteral("Label1"), {88, layout::kQuestionTop, 81, 31}, client_);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(appkit::questionFont());
     Label1->setPalette(white);
-    Label1->setGeometry(88, layout::kQuestionTop, 81, 31);
     Label1->hide();
 
-    Label2 = new appkit::AutoLabel(QStringLiteral("Label2"), client_);
+    Label2 = new appkit::AutoLabel(QStringLiteral("Label2"), {360, layout::kStatementTop, 79, 31}, client_);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(appkit::statementFont());
     Label2->setPalette(white);
-    Label2->setGeometry(360, layout::kStatementTop, 79, 31);
     Label2->hide();
 
     // Only one topic question shows the diagram.
@@ -306,165 +277,4 @@ void TForm1::fitClientArea()
             break;
     }
     fitting_ = false;
-}
-
-QRadioButton* TForm1::NewOptionButton(QWidget* parent, int left, int top, int width,
-                                      const QString& caption)
-{
-    auto* button = new OptionButton(caption, parent);
-    button->setFont(appkit::optionButtonFont());
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::Button, QColor(255, 255, 0));  // the radio's background role
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    button->setPalette(pal);
-    button->setAutoFillBackground(true);
-    button->setChecked(false);
-    button->setGeometry(left, top, width, kOptionButtonHeight);
-    button->show();
-    return button;
-}
-
-void TForm1::createOptionButton(int slot, int left, int top, int width, const std::string& caption,
-                                tutor::ClickHandler handler)
-{
-    if (slot < 1 || slot > tutor::kMaxOptionButtons)
-        throw std::out_of_range("option button slot out of range");
-    if (OptionButtons[slot])
-        retire(OptionButtons[slot]);
-    QRadioButton* button = NewOptionButton(client_, left, top, width, appkit::fromCp1251(caption));
-    button->setObjectName(QStringLiteral("OptionButton%1").arg(slot));
-    // Said after the option's caption, so the question is heard with the
-    // option that takes the focus.
-    QString about = Label1->accessibleName();
-    if (Label2->isVisibleTo(client_))
-        about += QLatin1Char('\n') + Label2->accessibleName();
-    button->setAccessibleDescription(about);
-    OptionButtons[slot] = button;
-    // The keyboard starts on the first option: arrows move, Space checks.
-    if (slot == 1)
-        button->setFocus(Qt::OtherFocusReason);
-
-    // Whatever checks the button answers: a click, a key, an arrow, or a
-    // screen reader's toggle, which emits no click. Checking the button
-    // already checked emits nothing, so it does nothing.
-    connect(button, &QAbstractButton::toggled, this, [this, button, slot, handler](bool checked) {
-        if (!checked || OptionButtons[slot] != button)
-            return;
-        appkit::guarded([this, slot, handler] {
-            if (handler == tutor::ClickHandler::RadClick)
-                runs_.RadClick(slot);
-            else
-                runs_.RadClick2(slot);
-        });
-    });
-}
-
-void TForm1::hideOptionButton(int slot)
-{
-    if (slot >= 1 && slot <= tutor::kMaxOptionButtons && OptionButtons[slot])
-        retire(OptionButtons[slot]);
-}
-
-void TForm1::retire(QRadioButton* button)
-{
-    // A hidden button stays hidden and lives to the end; off the client area
-    // it is no longer walked by every click (the radio group) and every
-    // layout of the client area, which would grow with each question taken.
-    button->hide();
-    if (button->parentWidget() != retired_)
-        button->setParent(retired_);
-}
-
-bool TForm1::optionButtonChecked(int slot) const
-{
-    if (slot < 1 || slot > tutor::kMaxOptionButtons || !OptionButtons[slot])
-        return false;
-    return OptionButtons[slot]->isChecked();
-}
-
-appkit::AutoLabel* TForm1::label(tutor::LabelId id) const
-{
-    return id == tutor::LabelId::Label1 ? Label1 : Label2;
-}
-
-appkit::TickTimer* TForm1::timer(tutor::TimerId id) const
-{
-    return id == tutor::TimerId::Timer1 ? Timer1 : Timer2;
-}
-
-void TForm1::setLabelCaption(tutor::LabelId id, const std::string& caption)
-{
-    appkit::AutoLabel* l = label(id);
-    l->setCaption(appkit::fromCp1251(caption));
-    l->setAccessibleName(spoken(l->caption()));
-}
-
-void TForm1::setLabelWidth(tutor::LabelId id, int width)
-{
-    appkit::AutoLabel* l = label(id);
-    l->resize(width, l->height());
-}
-
-int TForm1::labelWidth(tutor::LabelId id) const
-{
-    return label(id)->width();
-}
-
-void TForm1::setLabelLeft(tutor::LabelId id, int left)
-{
-    appkit::AutoLabel* l = label(id);
-    l->move(left, l->y());
-}
-
-void TForm1::setLabelVisible(tutor::LabelId id, bool visible)
-{
-    label(id)->setVisible(visible);
-}
-
-void TForm1::setDiagramVisible(bool visible)
-{
-    Image2->setVisible(visible);
-}
-
-int TForm1::clientWidth() const
-{
-    return scroll_->viewport()->width();
-}
-
-void TForm1::setTimerEnabled(tutor::TimerId id, bool enabled)
-{
-    timer(id)->setEnabled(enabled);
-}
-
-int TForm1::timerTag(tutor::TimerId id) const
-{
-    return timer(id)->tag();
-}
-
-void TForm1::setTimerTag(tutor::TimerId id, int tag)
-{
-    timer(id)->setTag(tag);
-}
-
-void TForm1::showResultBox(tutor::BoxKind kind, const std::string& text)
-{
-    appkit::showMessageDialog(kind == tutor::BoxKind::Warning ? appkit::DialogKind::Warning
-                                                              : appkit::DialogKind::Information,
-                              appkit::fromCp1251(text));
-}
-
-std::string TForm1::studentSurname() const
-{
-    return Form3 ? appkit::toCp1251(Form3->Edit1->text()) : std::string();
-}
-
-std::string TForm1::studentFirstName() const
-{
-    return Form3 ? appkit::toCp1251(Form3->Edit2->text()) : std::string();
-}
-
-std::string TForm1::currentDate() const
-{
-    return appkit::toCp1251(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 }

@@ -60,6 +60,8 @@ public:
     // Every option button is made here, with the one fixed style.
     static QRadioButton* NewOptionButton(QWidget* parent, int left, int top, int width,
                                          const QString& caption);
+    // The option buttons' font and colours, given to a widget that holds them.
+    static void setOptionStyle(QWidget* widget);
 
     // tutor::RunView
     void setLabelCaption(tutor::LabelId label, const std::string& caption) override;

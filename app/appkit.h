@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QObject>
 #include <QPixmap>
@@ -40,10 +41,14 @@ QFont optionButtonFont();  // every option button
 
 // A label laid out at design time: caption, font and colour at fixed bounds,
 // widened where a substitute face needs more room, so nothing is clipped.
+// The room is measured when the label is first shown.
 QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds,
                    const QFont& font, const QColor& colour);
 // A picture from the program's resources at fixed bounds, drawn unscaled.
 QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds);
+// The program's icon for a window's frame: the picture the windows show,
+// decoded once for all of them.
+QIcon programIcon();
 
 // A picture from the program's resources, decoded only when it is first
 // shown (a hidden picture may never be needed).
@@ -107,6 +112,9 @@ class AutoLabel : public QLabel {
     Q_OBJECT
 public:
     explicit AutoLabel(const QString& caption, QWidget* parent = nullptr);
+    // Placed at design-time bounds; the design caption is not measured, the
+    // first caption set is.
+    AutoLabel(const QString& caption, const QRect& bounds, QWidget* parent);
     ~AutoLabel() override;
     void setCaption(const QString& caption);
     QString caption() const { return caption_; }

@@ -35,7 +35,7 @@ QHash<QString, QFont>& fontCache()
 // The installed family a font is asked for by. Asking Qt for a family that
 // is not installed makes it search fontconfig's fallbacks for every style,
 // which costs far more than building the window.
-QString installedFamily(const QString& family)
+QString findInstalledFamily(const QString& family)
 {
     const QStringList installed = QFontDatabase::families();
     if (installed.contains(family, Qt::CaseInsensitive))
@@ -45,6 +45,30 @@ QString installedFamily(const QString& family)
             if (face.compare(substitute, Qt::CaseInsensitive) == 0)
                 return face;
     return family;
+}
+
+// Families resolved so far: the list of installed ones is long. Emptied
+// with the fonts.
+QHash<QString, QString>& familyCache()
+{
+    static QHash<QString, QString> families;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        qAddPostRoutine([] {
+            families.clear();
+            registered = false;
+        });
+    }
+    return families;
+}
+
+QString installedFamily(const QString& family)
+{
+    QHash<QString, QString>& families = familyCache();
+    if (auto it = families.constFind(family); it != families.constEnd())
+        return *it;
+    return *families.insert(family, findInstalledFamily(family));
 }
 
 }  // namespace
@@ -70,6 +94,7 @@ void installFontSubstitutes()
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     fontCache().clear();
+    familyCache().clear();
 }
 
 QFont questionFont()

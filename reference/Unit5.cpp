@@ -51,7 +51,7 @@ TForm5::TForm5(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Теория"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(appkit::programIcon());
     setFont(appkit::pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -95,8 +95,8 @@ TForm5::TForm5(QWidget* parent)
     box.setColor(QPalette::Base, Qt::white);
     box.setColor(QPalette::Text, Qt::black);
     Memo1->setPalette(box);
+    // Laid out when the window is first shown, not at start-up.
     shownText_ = QStringLiteral("Memo1");
-    Memo1->setPlainText(shownText_);
     setFocusProxy(Memo1);
     Memo1->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
@@ -119,7 +119,6 @@ TForm5::TForm5(QWidget* parent)
     Edit1->setPalette(box);
     Edit1->setPlaceholderText(QStringLiteral("Найти в тексте"));
     Edit1->setAccessibleName(QStringLiteral("Найти в тексте"));
-    Edit1->setClearButtonEnabled(true);
     Edit1->hide();
     Edit1->installEventFilter(this);
     setTabOrder(Edit1, Memo1);
@@ -233,6 +232,8 @@ void TForm5::GoToSection(QLabel* entry)
 void TForm5::OpenFind()
 {
     if (Edit1->isHidden()) {
+        // Its clear button is made when the field is first opened, not at start-up.
+        Edit1->setClearButtonEnabled(true);
         Memo1->setGeometry(kMemoBounds.adjusted(0, kFindHeight + kFindGap, 0, 0));
         Edit1->show();
         closeFind_->setEnabled(true);
@@ -320,6 +321,10 @@ void TForm5::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         appkit::guarded([this] { FormShow(); });
+        if (memoPending_) {
+            memoPending_ = false;
+            Memo1->setPlainText(shownText_);
+        }
         Memo1->setFocus();
     }
     QWidget::setVisible(visible);
@@ -349,6 +354,7 @@ void TForm5::FormShow()
     if (Memo1->document()->isModified() ? text == boxText() : text == shownText_)
         return;
     shownText_ = text;
+    memoPending_ = false;
     // setPlainText also clears the modified flag, puts the caret at the
     // start and scrolls to the top.
     Memo1->setPlainText(text);

@@ -69,6 +69,8 @@ private:
     // What was last put into Memo1; with the document's modified flag it
     // tells whether the box still holds it, without reading the box back.
     QString shownText_;
+    // Memo1 is still empty: shownText_ goes in when the window is first shown.
+    bool memoPending_ = true;
     std::array<QLabel*, 10> contents_{};
     QAction* closeFind_ = nullptr;  // Esc, while the find field is open
     int zoomStep_ = 0;

@@ -1,6 +1,7 @@
 // The component layer: encodings, fonts, boxes, labels, timers, accelerators.
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QtMath>
 
+#include <optional>
 #include <stdexcept>
 
 #include "appkit.h"
@@ -66,6 +68,9 @@ private slots:
     void labelSizeIsTheMeasuredOne();
     void labelRepaintsAfterEachChange_data();
     void labelRepaintsAfterEachChange();
+    void labelAtDesignBounds();
+    void fixedLabelFitsItsCaptionWhenShown_data();
+    void fixedLabelFitsItsCaptionWhenShown();
     void timerKeepsItsPhase();
     void timerTickThatThrowsIsReported();
     void accelerators_data();
@@ -455,6 +460,77 @@ void AppkitTest::labelRepaintsAfterEachChange()
         label.setCaption(kWrapped);
     }
     QCOMPARE(render(label), drawnByPainter(label));
+}
+
+void AppkitTest::labelAtDesignBounds()
+{
+    // Not measured until a caption is set; painted right either way.
+    appkit::AutoLabel label(QStringLiteral("Label1"), QRect(88, 24, 81, 31), nullptr);
+    QCOMPARE(label.geometry(), QRect(88, 24, 81, 31));
+    QCOMPARE(label.caption(), QStringLiteral("Label1"));
+    label.setFont(appkit::questionFont());
+    blackOnWhite(label);
+    QCOMPARE(render(label), drawnByPainter(label));
+
+    label.resize(900, 31);
+    label.setCaption(kWrapped);
+    QCOMPARE(label.size(), appkit::AutoLabel::measure(kWrapped, appkit::questionFont(), 900));
+    QCOMPARE(render(label), drawnByPainter(label));
+}
+
+namespace {
+
+// The label's place when it is first painted.
+class FirstPaintPlace : public QObject {
+public:
+    explicit FirstPaintPlace(QWidget* w) { w->installEventFilter(this); }
+    std::optional<QRect> place;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !place)
+            place = static_cast<QWidget*>(watched)->geometry();
+        return false;
+    }
+};
+
+}  // namespace
+
+void AppkitTest::fixedLabelFitsItsCaptionWhenShown_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");  // of the design bounds
+    QTest::addColumn<bool>("focus");
+    QTest::newRow("fits") << "версия 0.1" << 150 << false;
+    QTest::newRow("wider than its bounds") << "Учебное пособие по логике" << 120 << false;
+    QTest::newRow("takes the focus") << "6. Виды дедуктивных умозаключений" << 120 << true;
+}
+
+void AppkitTest::fixedLabelFitsItsCaptionWhenShown()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QFETCH(bool, focus);
+    QWidget window;
+    window.resize(400, 100);
+    const QRect bounds(10, 10, width, 30);
+    QLabel* label = appkit::fixedLabel(&window, "Label1", caption, bounds,
+                                       appkit::pixelFont(QStringLiteral("Times New Roman"), 19, true), Qt::red);
+    if (focus)
+        label->setFocusPolicy(Qt::TabFocus);
+    FirstPaintPlace first(label);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(first.place.has_value());
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(caption);
+    QCOMPARE(first.place->topLeft(), bounds.topLeft());
+    QCOMPARE(first.place->height(), bounds.height());
+    if (needed <= width)
+        QCOMPARE(first.place->width(), width);
+    else
+        QVERIFY2(first.place->width() >= needed, "caption clipped");
+    QCOMPARE(label->geometry(), *first.place);
 }
 
 void AppkitTest::timerKeepsItsPhase()

@@ -88,6 +88,8 @@ void ScalingTest::initTestCase()
     for (QWidget* window : {static_cast<QWidget*>(AboutBox), static_cast<QWidget*>(Form3),
                             static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form4),
                             static_cast<QWidget*>(Form5)}) {
+        // Labels take the room their captions need when first shown.
+        window->show();
         for (QLabel* label : window->findChildren<QLabel*>())
             if (label->pixmap().isNull() && !label->text().trimmed().isEmpty())
                 labels_ << label;

@@ -52,6 +52,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QPoint, pos);
         QFETCH(QString, caption);
+        // Labels take the room their captions need when first shown.
+        form_->show();
         auto* label = form_->findChild<QLabel*>(name);
         QVERIFY(label);
         if (!caption.isEmpty())

@@ -204,6 +204,7 @@ private slots:
         QVERIFY(form_->Edit1->isVisible());
         QCOMPARE(QApplication::focusWidget(), form_->Edit1);
         QVERIFY2(form_->Edit1->geometry().bottom() < form_->Memo1->geometry().top(), "the field is above the text");
+        QVERIFY2(form_->Edit1->isClearButtonEnabled(), "the field can be cleared with a click");
         typeInto(form_->Edit1, needle);
         QCOMPARE(form_->Edit1->text(), needle);
         for (const QString& key : keys) {

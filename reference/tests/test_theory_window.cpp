@@ -138,6 +138,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(int, top);
+        // Labels take the room their captions need when first shown.
+        form_->show();
         auto* label = form_->findChild<QLabel*>(name);
         QVERIFY(label);
         QCOMPARE(label->text(), caption);
@@ -151,6 +153,7 @@ private slots:
 
     void decorationAndHeading()
     {
+        form_->show();
         QCOMPARE(form_->Label11->text(), QStringLiteral("Содержание :"));
         QCOMPARE(form_->Label11->pos(), QPoint(16, 24));
         QCOMPARE(form_->Label11->font().pixelSize(), 19);

@@ -21,7 +21,10 @@ int main(int argc, char** argv)
     appkit::toCp1251(appkit::applicationTitle());
     CreateForms();
 
-    // Each tick is painted before the next, as in a real run.
+    // Each tick is painted before the next, as in a real run. The splash's
+    // own timer is stopped: under callgrind a second passes long before the
+    // ticks are done, and a tick of its own would skip a paint.
+    AboutBox->Timer1->setEnabled(false);
     perf::FirstPaint splash(AboutBox, [] {
         while (AboutBox->isVisible()) {
             AboutBox->Timer1Timer();
