@@ -66,12 +66,12 @@ public:
         std::string bytes;
     };
 
-    void line(int lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) override {
-        lines.push_back({lineNo, role, block, index, bytes});
+    void line(tutor::LineNo lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) override {
+        lines.push_back({static_cast<int>(lineNo), role, block, index, bytes});
     }
-    void unfinishedBlock(int lineNo, int block) override { unfinished.emplace_back(lineNo, block); }
-    void loneCR(int lineNo) override { loneCRs.insert(lineNo); }
-    void ctrlZInside(int lineNo) override { ctrlZs.insert(lineNo); }
+    void unfinishedBlock(tutor::LineNo lineNo, int block) override { unfinished.emplace_back(lineNo, block); }
+    void loneCR(tutor::LineNo lineNo) override { loneCRs.insert(lineNo); }
+    void ctrlZInside(tutor::LineNo lineNo) override { ctrlZs.insert(lineNo); }
 
     const Line* find(tutor::LineRole role, int block, int index) const {
         for (const Line& l : lines)

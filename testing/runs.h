@@ -77,11 +77,11 @@ enum class LineRole {
 class BankTrace : public ReadObserver {
 public:
     // block and index are 1-based; index is 0 where it does not apply.
-    virtual void line(int lineNo, LineRole role, int block, int index, const std::string& bytes) {
+    virtual void line(LineNo lineNo, LineRole role, int block, int index, const std::string& bytes) {
         (void)lineNo; (void)role; (void)block; (void)index; (void)bytes;
     }
     // A block that reached the end of the file before its "-" line; it is dropped.
-    virtual void unfinishedBlock(int lineNo, int block) { (void)lineNo; (void)block; }
+    virtual void unfinishedBlock(LineNo lineNo, int block) { (void)lineNo; (void)block; }
 };
 
 // A topic bank as read from its file, before the program takes it over.

@@ -1,7 +1,9 @@
 #include "textfile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,17 @@ bool parentFolderExists(const std::string& path) {
     std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
     struct stat st {};
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// End of the bytes from `from` on that are none of LF, CR and Ctrl+Z, found
+// by block searches: the LF first, then the rarer two before it.
+std::size_t plainRunEnd(const char* data, std::size_t from, std::size_t size) {
+    const char* p = data + from;
+    const char* end = data + size;
+    if (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) end = static_cast<const char*>(lf);
+    if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) end = static_cast<const char*>(cr);
+    if (const void* z = std::memchr(p, kCtrlZ, static_cast<std::size_t>(end - p))) end = static_cast<const char*>(z);
+    return static_cast<std::size_t>(end - data);
 }
 
 int hexDigit(char c) {
@@ -60,6 +73,37 @@ bool parseInt(std::string_view t, std::int32_t& out) {
 
 std::string ioErrorText(int number) { return "I/O error " + std::to_string(number); }
 
+std::string fullPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.string();
+}
+
+// Messages of the kind the theory window gives for a file it cannot take.
+IoError notRegularFile(const std::string& path) {
+    return IoError(kAccessDenied, "Cannot open file \"" + fullPath(path) + "\". Not a regular file");
+}
+
+IoError overBound(const std::string& path) {
+    return IoError(kFileTooLarge, "Cannot read file \"" + fullPath(path) + "\". It is larger than " +
+                                      std::to_string(kMaxBankBytes / (1024 * 1024)) + " MiB (" +
+                                      std::to_string(kMaxBankBytes) + " bytes), the most a bank may hold");
+}
+
+// A FIFO, a socket or a device has a name but no text; a socket cannot even
+// be opened, so its open error would not say why.
+bool specialFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+int openRetrying(const std::string& path, int flags) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);  // a signal may cut it short
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 }  // namespace
 
 IoError::IoError(int code) : std::runtime_error(messageFor(code)), code_(code) {}
@@ -94,6 +138,7 @@ int IoError::codeForErrno(int err, bool* mapped) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return kDiskFull;  // the file may grow no further
+    case EIO: return kDeviceError;
     default:
         if (mapped) *mapped = false;
         return err;
@@ -118,26 +163,50 @@ void TestFile::openFailed(int err, const std::string& path) {
 
 void TestFile::openRead(const std::string& path) {
     close();
-    int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a FIFO blocks, and a signal may cut it short
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) openFailed(errno, path);
+    // Without blocking: opening a FIFO would wait for a writer for ever.
+    const int fd = openRetrying(path, O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        if (specialFile(path)) throw notRegularFile(path);
+        openFailed(err, path);
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        const bool dir = S_ISDIR(st.st_mode);
         ::close(fd);
+        if (dir) throw IoError::fromErrno(EISDIR);
+        if (st.st_mode != 0) throw notRegularFile(path);
         throw IoError::fromErrno(err);
     }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxBankBytes) {
+        ::close(fd);
+        throw overBound(path);
+    }
     opened(fd, true);
+    path_ = path;
 }
 
 void TestFile::openAppend(const std::string& path) {
     close();
-    int fd;
-    do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // no O_CREAT: it must exist
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) openFailed(errno, path);
+    // No O_CREAT: it must exist. Without blocking: a FIFO with no reader
+    // would hold the open for ever.
+    const int fd = openRetrying(path, O_WRONLY | O_APPEND);
+    if (fd < 0) {
+        const int err = errno;
+        if (specialFile(path)) throw notRegularFile(path);
+        openFailed(err, path);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        ::close(fd);
+        throw notRegularFile(path);
+    }
+    // A device such as /dev/full is written as a file is, blocking.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     opened(fd, false);
+    path_ = path;
 }
 
 void TestFile::opened(int fd, bool reading) {
@@ -158,6 +227,7 @@ void TestFile::close() {
     fd_ = -1;
     buf_.clear();
     pos_ = 0;
+    path_.clear();
     // A network file system may report a failed write only here. After EINTR
     // Linux has released the descriptor already: closing again could close
     // another file's.
@@ -166,26 +236,32 @@ void TestFile::close() {
 
 bool TestFile::isOpen() const { return fd_ >= 0; }
 
+void TestFile::fill() {
+    if (pos_ > kChunk) {
+        buf_.erase(0, pos_);
+        dropped_ += pos_;
+        pos_ = 0;
+    }
+    const std::size_t old = buf_.size();
+    buf_.resize(old + kChunk);
+    ssize_t n;
+    do n = ::read(fd_, buf_.data() + old, kChunk);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int err = errno;
+        buf_.resize(old);
+        throw IoError::fromErrno(err);
+    }
+    buf_.resize(old + static_cast<std::size_t>(n));
+    if (n == 0) physicalEnd_ = true;
+    // The size seen at the open may have grown since, or lied.
+    if (dropped_ + buf_.size() > kMaxBankBytes) throw overBound(path_);
+}
+
 int TestFile::peekAt(std::size_t ahead) {
     while (buf_.size() - pos_ <= ahead) {
         if (physicalEnd_ || fd_ < 0 || !reading_) return -1;
-        if (pos_ > kChunk) {
-            buf_.erase(0, pos_);
-            dropped_ += pos_;
-            pos_ = 0;
-        }
-        std::size_t old = buf_.size();
-        buf_.resize(old + kChunk);
-        ssize_t n;
-        do n = ::read(fd_, buf_.data() + old, kChunk);
-        while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            int err = errno;
-            buf_.resize(old);
-            throw IoError::fromErrno(err);
-        }
-        buf_.resize(old + static_cast<std::size_t>(n));
-        if (n == 0) physicalEnd_ = true;
+        fill();
     }
     return static_cast<unsigned char>(buf_[pos_ + ahead]);
 }
@@ -239,6 +315,11 @@ void TestFile::skipRestOfLine() {
             pos_ += run;
             continue;
         }
+        const std::size_t end = plainRunEnd(buf_.data(), pos_, buf_.size());
+        if (end > pos_) {
+            pos_ = end;
+            continue;
+        }
         ++pos_;
         if (c == '\n') {
             ++lineNo_;
@@ -255,12 +336,7 @@ std::string TestFile::readLine() {
         int c = peek();
         if (c < 0) return line;
         // Take the plain bytes already buffered in one go.
-        std::size_t end = pos_;
-        while (end < buf_.size()) {
-            unsigned char b = static_cast<unsigned char>(buf_[end]);
-            if (b == '\n' || b == '\r' || b == kCtrlZ) break;
-            ++end;
-        }
+        const std::size_t end = plainRunEnd(buf_.data(), pos_, buf_.size());
         if (end > pos_) {
             line.append(buf_, pos_, end - pos_);
             pos_ = end;

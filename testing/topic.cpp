@@ -28,7 +28,7 @@ public:
     }
 
     bool eof() { return file_.eof(); }
-    int lineNo() const { return file_.lineNo(); }
+    LineNo lineNo() const { return file_.lineNo(); }
     void close() { file_.close(); }
 
     std::string line(LineRole role, int block, int index) {
@@ -40,7 +40,7 @@ public:
     // The question text up to its "-" line; false when the file ends first.
     bool questionText(int block, std::string& text) {
         for (;;) {
-            const int before = file_.lineNo();
+            const LineNo before = file_.lineNo();
             std::string bytes = file_.readLine();
             // Past the end a read gives an empty line and moves no further, so
             // the "-" can never come. (An inner Ctrl+Z moves on to the next line.)
@@ -80,7 +80,7 @@ public:
         return n;
     }
 
-    void unfinished(int startLine, int block) {
+    void unfinished(LineNo startLine, int block) {
         if (trace_) trace_->unfinishedBlock(startLine, block);
     }
 
@@ -120,7 +120,7 @@ void ReadTopicBank(const std::string& path, TopicBank& bank, BankTrace* trace) {
     // The end of the file is tested only where a block would start.
     while (!in.eof()) {
         const int block = bank.BlocksRead + 1;
-        const int startLine = in.lineNo();
+        const LineNo startLine = in.lineNo();
         std::string question;
         if (!in.questionText(block, question)) {
             // Trailing empty lines end here too: the loader never waits for a "-".

@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "open_files.h"
@@ -29,8 +27,8 @@ namespace {
 
 struct Counts : tutor::ReadObserver {
     std::vector<int> loneCRs, ctrlZs;
-    void loneCR(int lineNo) override { loneCRs.push_back(lineNo); }
-    void ctrlZInside(int lineNo) override { ctrlZs.push_back(lineNo); }
+    void loneCR(tutor::LineNo lineNo) override { loneCRs.push_back(lineNo); }
+    void ctrlZInside(tutor::LineNo lineNo) override { ctrlZs.push_back(lineNo); }
 };
 
 // ---- lines -----------------------------------------------------------------
@@ -335,10 +333,12 @@ TEST(TextFileErrors, CodesAndMessages) {
         {EISDIR, 5, "File access denied"},   {EROFS, 5, "File access denied"},
         {ENOSPC, 101, "Disk full"},          {EDQUOT, 101, "Disk full"},
         {EFBIG, 101, "Disk full"},
+        // A failing device is not "access denied", though EIO is 5.
+        {EIO, 1117, "I/O error 1117"},
         {EBUSY, EBUSY, nullptr},             {ETXTBSY, ETXTBSY, nullptr},
         // Unmapped errors whose numbers are also runtime codes keep the
         // system's number in the message.
-        {EIO, EIO, nullptr},                 {ESRCH, ESRCH, nullptr},
+        {ESRCH, ESRCH, nullptr},
         {EINTR, EINTR, nullptr},             {ENETDOWN, ENETDOWN, nullptr},
         {ENETUNREACH, ENETUNREACH, nullptr}, {EISCONN, EISCONN, nullptr},
     };
@@ -353,45 +353,122 @@ TEST(TextFileErrors, CodesAndMessages) {
     EXPECT_STREQ(IoError(32).what(), "I/O error 32");
 }
 
-TEST(TextFileErrors, OpenCutShortBySignalIsRetried) {
-    // Opening a FIFO blocks until a writer comes; a signal without SA_RESTART
-    // makes the blocked open() fail with EINTR.
+// ---- files that are not text files --------------------------------------------
+
+// Makes the thing in place of the file; returns false when this machine has none.
+using Maker = bool (*)(const std::string& path);
+
+bool makeFifo(const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }
+bool makeSocket(const std::string& p) {
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (s < 0 || p.size() >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
+    const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(s);  // the name stays behind, as a crashed server leaves it
+    return ok;
+}
+bool linkTo(const char* device, const std::string& p) {
+    return ::access(device, F_OK) == 0 && ::symlink(device, p.c_str()) == 0;
+}
+bool makeZero(const std::string& p) { return linkTo("/dev/zero", p); }
+bool makeNull(const std::string& p) { return linkTo("/dev/null", p); }
+bool makeSized(const std::string& p, std::uint64_t size) {
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool ok = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0;  // sparse: no disk used
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+bool makeOverBound(const std::string& p) { return makeSized(p, tutor::kMaxBankBytes + 1); }
+
+struct SpecialCase {
+    const char* name;
+    Maker make;
+    int readCode, appendCode;  // 0: accepted
+    const char* readWords;     // in the read error's message
+};
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+
+class SpecialFiles : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialFiles, RefusedAtOnceWithTheReason) {
+    const SpecialCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir / "bank.txt";
+    if (!c.make(path)) GTEST_SKIP() << "cannot make " << c.name << " here";
+    const int before = tutor::testutil::openDescriptors();
+    TestFile f;
+    try {
+        f.openRead(path);
+        while (!f.eof()) f.readLine();  // where a refusal fails to come, /dev/zero never ends
+        EXPECT_EQ(c.readCode, 0) << "read";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), c.readCode);
+        const std::string m = e.what();
+        EXPECT_NE(m.find("\"" + path + "\""), std::string::npos) << m;
+        EXPECT_NE(m.find(c.readWords), std::string::npos) << m;
+    }
+    try {
+        f.openAppend(path);
+        f.write("x");
+        EXPECT_EQ(c.appendCode, 0) << "append";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), c.appendCode) << e.what();
+    }
+    f.close();
+    EXPECT_EQ(tutor::testutil::openDescriptors(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InPlaceOfTheFile, SpecialFiles,
+    ::testing::Values(SpecialCase{"Fifo", makeFifo, 5, 5, "Not a regular file"},
+                      SpecialCase{"Socket", makeSocket, 5, 5, "Not a regular file"},
+                      SpecialCase{"DevZero", makeZero, 5, 0, "Not a regular file"},
+                      SpecialCase{"DevNull", makeNull, 5, 0, "Not a regular file"},
+                      SpecialCase{"OverBound", makeOverBound, 223, 0, "larger than 16 MiB (16777216 bytes)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFileErrors, FifoWithAWriterIsNotRead) {
+    // A writer holds the FIFO open with a line waiting in it: a blocking
+    // reader would take the line, and without a writer wait for ever.
     TempDir dir;
     const std::string fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    struct sigaction quiet {}, old {};
-    quiet.sa_handler = [](int) {};
-    sigemptyset(&quiet.sa_mask);
-    ASSERT_EQ(::sigaction(SIGUSR1, &quiet, &old), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "x\n", 2), 2);
+    TestFile f;
+    EXPECT_THROW(f.openRead(fifo), IoError);
+    EXPECT_THROW(f.openAppend(fifo), IoError);
+    EXPECT_FALSE(f.isOpen());
+    ::close(writer);
+}
 
-    const pthread_t reader = ::pthread_self();
-    std::atomic<bool> readerDone{false};
-    std::thread writer([&] {
-        for (int i = 0; i < 5; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ::pthread_kill(reader, SIGUSR1);
-        }
-        // Non-blocking, so that a reader that gave up leaves no writer hanging.
-        int fd = -1;
-        while (!readerDone && (fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (fd >= 0) {
-            EXPECT_EQ(::write(fd, "x\n", 2), 2);
-            ::close(fd);
-        }
-    });
-    std::string got;
+TEST(TextFileErrors, BoundHoldsWhileReading) {
+    // The size at the open passes; the file then grows past the bound, as a
+    // file still being copied in does, and the read stops there.
+    TempDir dir;
+    const std::string path = dir.write("bank.txt", "1\r\nQ\r\n");
+    TestFile f;
+    f.openRead(path);
+    ASSERT_TRUE(makeSized(path, tutor::kMaxBankBytes + 1));
     try {
-        TestFile f;
-        f.openRead(fifo);
-        got = f.readLine();
+        while (!f.eof()) f.readLine();
+        ADD_FAILURE() << "read past the bound";
     } catch (const IoError& e) {
-        got = e.what();
+        EXPECT_EQ(e.code(), tutor::kFileTooLarge);
     }
-    readerDone = true;
-    writer.join();
-    ::sigaction(SIGUSR1, &old, nullptr);
-    EXPECT_EQ(got, "x");
+}
+
+TEST(TextFileErrors, FileOfExactlyTheBoundIsRead) {
+    TempDir dir;
+    const std::string path = dir / "bank.txt";
+    ASSERT_TRUE(makeSized(path, tutor::kMaxBankBytes));  // one line of NULs
+    TestFile f;
+    f.openRead(path);
+    EXPECT_EQ(f.readLine().size(), tutor::kMaxBankBytes);
+    EXPECT_TRUE(f.eof());
 }
 
 // ---- appending -------------------------------------------------------------------
