@@ -185,6 +185,7 @@ void TestFile::openRead(const std::string& path) {
     }
     opened(fd, true);
     path_ = path;
+    firstRead_ = static_cast<std::size_t>(st.st_size) + 1;
 }
 
 void TestFile::openAppend(const std::string& path) {
@@ -219,6 +220,7 @@ void TestFile::opened(int fd, bool reading) {
     ctrlZTold_ = UINT64_MAX;
     lineNo_ = 1;
     lastLineNo_ = 0;
+    firstRead_ = 0;
 }
 
 void TestFile::close() {
@@ -243,9 +245,13 @@ void TestFile::fill() {
         pos_ = 0;
     }
     const std::size_t old = buf_.size();
-    buf_.resize(old + kChunk);
+    // A small file is read whole in one go (and its end seen by the next
+    // read) without clearing a full chunk for it.
+    const std::size_t want = firstRead_ > 0 && firstRead_ < kChunk ? firstRead_ : kChunk;
+    firstRead_ = 0;
+    buf_.resize(old + want);
     ssize_t n;
-    do n = ::read(fd_, buf_.data() + old, kChunk);
+    do n = ::read(fd_, buf_.data() + old, want);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
         const int err = errno;

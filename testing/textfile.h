@@ -124,6 +124,7 @@ private:
     LineNo lineNo_ = 1;
     LineNo lastLineNo_ = 0;
     std::string path_;
+    std::size_t firstRead_ = 0;  // the size at the open + 1: a small file's first read
     ReadObserver* observer_ = nullptr;
 };
 
