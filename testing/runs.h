@@ -2,6 +2,7 @@
 // results log, driving the main window through RunView.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -105,6 +106,13 @@ struct TopicVariant {
 };
 extern const TopicVariant kTopicVariants[4];  // N11Click, N21Click, N12Click, N22Click
 
+// The results log's lock: a file beside the log, held while one record is
+// written; a writer waits for it at most kResultsLockWait, and one older than
+// kResultsLockStale was left by a writer that died and is broken.
+std::string ResultsLockPath(const std::string& logPath);
+inline constexpr std::chrono::seconds kResultsLockWait{5};
+inline constexpr std::chrono::seconds kResultsLockStale{30};
+
 class TestRuns {
 public:
     explicit TestRuns(RunView& view) : view_(view) {}
@@ -123,7 +131,8 @@ public:
     void RadClick(int slot);
     void Timer1Timer();
 
-    // Appends the five-line record to the results log at logPath.
+    // Appends the five-line record to the results log at logPath, whole or
+    // not at all: an error leaves the log as it was.
     void SaveResult(const std::string& testName, const std::string& grade);
 
     const TestRunState& state() const { return state_; }

@@ -404,7 +404,8 @@ void TestFile::write(const std::string& bytes) {
     if (fd_ < 0) throw IoError(103);   // runtime: "File not open"
     if (reading_) throw IoError(105);  // runtime: "File not open for output"
     if (bytes.empty()) return;
-    // One call, so that records appended from several computers never interleave.
+    // One call: on one computer, appends of other processes never land inside
+    // it. Other computers sharing the folder are kept out only by a lock.
     ssize_t n;
     do n = ::write(fd_, bytes.data(), bytes.size());
     while (n < 0 && errno == EINTR);
