@@ -11,9 +11,10 @@
 
 namespace {
 
+// The lines of one block past the limit are told before the bank is refused.
 struct Trace : tutor::BankTrace {
     void line(tutor::LineNo lineNo, tutor::LineRole, int block, int index, const std::string&) override {
-        if (lineNo < 1 || block < 0 || block > tutor::kMaxTopicQuestions || index < 0) __builtin_trap();
+        if (lineNo < 1 || block < 0 || block > tutor::kMaxTopicQuestions + 1 || index < 0) __builtin_trap();
     }
 };
 

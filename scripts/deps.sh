@@ -4,6 +4,7 @@ tutor_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2
+  clang libclang-rt-14-dev
 )
 
 tutor_install_deps() {
