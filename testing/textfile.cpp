@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -185,7 +186,7 @@ void TestFile::openRead(const std::string& path) {
     }
     opened(fd, true);
     path_ = path;
-    firstRead_ = static_cast<std::size_t>(st.st_size) + 1;
+    firstRead_ = static_cast<std::size_t>(st.st_size) + 1;  // at most the bound + 1
 }
 
 void TestFile::openAppend(const std::string& path) {
@@ -214,9 +215,9 @@ void TestFile::opened(int fd, bool reading) {
     fd_ = fd;
     reading_ = reading;
     physicalEnd_ = !reading;  // nothing to read from a file opened for appending
-    buf_.clear();
+    buf_.reset();
+    cap_ = len_ = 0;
     pos_ = 0;
-    dropped_ = 0;
     ctrlZTold_ = UINT64_MAX;
     lineNo_ = 1;
     lastLineNo_ = 0;
@@ -227,7 +228,8 @@ void TestFile::close() {
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
-    buf_.clear();
+    buf_.reset();
+    cap_ = len_ = 0;
     pos_ = 0;
     path_.clear();
     // A network file system may report a failed write only here. After EINTR
@@ -239,33 +241,30 @@ void TestFile::close() {
 bool TestFile::isOpen() const { return fd_ >= 0; }
 
 void TestFile::fill() {
-    if (pos_ > kChunk) {
-        buf_.erase(0, pos_);
-        dropped_ += pos_;
-        pos_ = 0;
-    }
-    const std::size_t old = buf_.size();
-    // A small file is read whole in one go (and its end seen by the next
-    // read) without clearing a full chunk for it.
-    const std::size_t want = firstRead_ > 0 && firstRead_ < kChunk ? firstRead_ : kChunk;
+    // Every byte read stays (the bound keeps that small), so a line is
+    // copied once, from here into its string. The first read asks for the
+    // whole file and one byte more, to see its end.
+    std::size_t want = firstRead_ > 0 ? firstRead_ : cap_ > len_ ? cap_ - len_ : std::max(len_, kChunk);
     firstRead_ = 0;
-    buf_.resize(old + want);
-    ssize_t n;
-    do n = ::read(fd_, buf_.data() + old, want);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        const int err = errno;
-        buf_.resize(old);
-        throw IoError::fromErrno(err);
+    want = std::min<std::size_t>(want, kMaxBankBytes + 1 - len_);
+    if (len_ + want > cap_) {
+        std::unique_ptr<char[]> bigger(new char[len_ + want]);  // left uninitialised: read() fills it
+        if (len_ > 0) std::memcpy(bigger.get(), buf_.get(), len_);
+        buf_ = std::move(bigger);
+        cap_ = len_ + want;
     }
-    buf_.resize(old + static_cast<std::size_t>(n));
+    ssize_t n;
+    do n = ::read(fd_, buf_.get() + len_, want);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) throw IoError::fromErrno(errno);
+    len_ += static_cast<std::size_t>(n);
     if (n == 0) physicalEnd_ = true;
     // The size seen at the open may have grown since, or lied.
-    if (dropped_ + buf_.size() > kMaxBankBytes) throw overBound(path_);
+    if (len_ > kMaxBankBytes) throw overBound(path_);
 }
 
 int TestFile::peekAt(std::size_t ahead) {
-    while (buf_.size() - pos_ <= ahead) {
+    while (len_ - pos_ <= ahead) {
         if (physicalEnd_ || fd_ < 0 || !reading_) return -1;
         fill();
     }
@@ -289,7 +288,7 @@ bool TestFile::ctrlZRunToEnd(std::size_t* run) {
 
 void TestFile::tellCtrlZ() {
     // eof() may be asked at the same Ctrl+Z before a read skips it.
-    const std::uint64_t at = dropped_ + pos_;
+    const std::uint64_t at = pos_;
     if (at == ctrlZTold_) return;
     ctrlZTold_ = at;
     if (observer_) observer_->ctrlZInside(lineNo_);
@@ -321,7 +320,7 @@ void TestFile::skipRestOfLine() {
             pos_ += run;
             continue;
         }
-        const std::size_t end = plainRunEnd(buf_.data(), pos_, buf_.size());
+        const std::size_t end = plainRunEnd(buf_.get(), pos_, len_);
         if (end > pos_) {
             pos_ = end;
             continue;
@@ -336,38 +335,43 @@ void TestFile::skipRestOfLine() {
 }
 
 std::string TestFile::readLine() {
-    lastLineNo_ = lineNo_;
     std::string line;
+    readLineAppend(line);
+    return line;
+}
+
+void TestFile::readLineAppend(std::string& line) {
+    lastLineNo_ = lineNo_;
     for (;;) {
         int c = peek();
-        if (c < 0) return line;
+        if (c < 0) return;
         // Take the plain bytes already buffered in one go.
-        const std::size_t end = plainRunEnd(buf_.data(), pos_, buf_.size());
+        const std::size_t end = plainRunEnd(buf_.get(), pos_, len_);
         if (end > pos_) {
-            line.append(buf_, pos_, end - pos_);
+            line.append(buf_.get() + pos_, end - pos_);
             pos_ = end;
             continue;
         }
         if (c == '\n') {
             ++pos_;
             ++lineNo_;
-            return line;
+            return;
         }
         if (c == '\r') {
             ++pos_;
             if (peek() == '\n') {
                 ++pos_;
                 ++lineNo_;
-                return line;
+                return;
             }
             if (observer_) observer_->loneCR(lineNo_);
             continue;
         }
         // Ctrl+Z: a trailing run is the end and stays; one with text after it
         // ends the line and takes the rest of the line with it.
-        if (ctrlZRunToEnd()) return line;
+        if (ctrlZRunToEnd()) return;
         skipRestOfLine();
-        return line;
+        return;
     }
 }
 

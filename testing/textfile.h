@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -85,6 +86,8 @@ public:
     bool eof();
     // Reads a line without its ending; past the end an empty line, no error.
     std::string readLine();
+    // readLine onto the end of `to`, which saves a copy where lines are joined.
+    void readLineAppend(std::string& to);
     // Reads an integer and skips the rest of its line; 0 at the end of the file.
     // A bad token raises "Invalid numeric input" after the line has been skipped.
     std::int32_t readIntLine();
@@ -117,10 +120,10 @@ private:
     int fd_ = -1;
     bool reading_ = false;
     bool physicalEnd_ = false;  // the OS reported the end
-    std::string buf_;           // bytes read from the OS, not yet consumed from pos_ on
+    std::unique_ptr<char[]> buf_;  // the bytes read so far; pos_ is the next to consume
+    std::size_t cap_ = 0, len_ = 0;
     std::size_t pos_ = 0;
-    std::uint64_t dropped_ = 0;  // bytes erased from the front of buf_
-    std::uint64_t ctrlZTold_ = UINT64_MAX;  // file offset of the last Ctrl+Z told
+    std::uint64_t ctrlZTold_ = UINT64_MAX;  // offset of the last Ctrl+Z told
     LineNo lineNo_ = 1;
     LineNo lastLineNo_ = 0;
     std::string path_;

@@ -1,6 +1,7 @@
 // Topic tasks: the bank loader and the statement-by-statement run.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "runs.h"
@@ -41,16 +42,18 @@ public:
     bool questionText(int block, std::string& text) {
         for (;;) {
             const LineNo before = file_.lineNo();
-            std::string bytes = file_.readLine();
+            const std::size_t start = text.size();
+            file_.readLineAppend(text);  // read in place: a long question is copied once
+            const std::string_view bytes(text.data() + start, text.size() - start);
             // Past the end a read gives an empty line and moves no further, so
             // the "-" can never come. (An inner Ctrl+Z moves on to the next line.)
             if (bytes.empty() && file_.lineNo() == before) return false;
             if (bytes == "-") {
-                report(LineRole::QuestionEnd, block, 0, bytes);
+                text.resize(start);
+                report(LineRole::QuestionEnd, block, 0, "-");
                 return true;
             }
-            report(LineRole::QuestionText, block, 0, bytes);
-            text += bytes;
+            if (trace_) report(LineRole::QuestionText, block, 0, std::string(bytes));
         }
     }
 
