@@ -25,10 +25,31 @@ bool parentFolderExists(const std::string& path) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// End of the bytes from `from` on that are none of LF, CR and Ctrl+Z, found
-// by block searches: the LF first, then the rarer two before it.
+std::size_t bytewise(const char* data, std::size_t i, std::size_t size) {
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n' || c == '\r' || c == kCtrlZ) break;
+    }
+    return i;
+}
+
+// End of the bytes from `from` on that are none of LF, CR and Ctrl+Z. Short
+// lines are searched 16 bytes at a time in one pass, where memchr calls
+// would cost more than the bytes; past 64 bytes memchr takes over, once for
+// each of the three.
 std::size_t plainRunEnd(const char* data, std::size_t from, std::size_t size) {
-    const char* p = data + from;
+    using Block = unsigned char __attribute__((vector_size(16)));
+    std::size_t i = from;
+    for (const std::size_t shortEnd = std::min(size, from + 64); i + 16 <= shortEnd; i += 16) {
+        Block b;
+        std::memcpy(&b, data + i, sizeof b);
+        const auto hit = (b == '\n') | (b == '\r') | (b == kCtrlZ);
+        std::uint64_t half[2];
+        std::memcpy(half, &hit, sizeof half);
+        if ((half[0] | half[1]) != 0) return bytewise(data, i, size);
+    }
+    if (size - i < 16) return bytewise(data, i, size);
+    const char* p = data + i;
     const char* end = data + size;
     if (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) end = static_cast<const char*>(lf);
     if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) end = static_cast<const char*>(cr);
