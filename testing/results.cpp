@@ -97,8 +97,14 @@ private:
     // A writer that died (or a computer switched off) mid-record leaves its
     // lock behind; past the age no live writer reaches, it is removed.
     bool breakStale() {
+        // Opened, not stat'ed: a network mount may answer stat from a cache
+        // that still shows a lock long removed by another computer.
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno == ENOENT;  // gone meanwhile: try again at once
         struct stat st {};
-        if (::stat(path_.c_str(), &st) != 0) return errno == ENOENT;  // gone meanwhile: try again
+        const bool known = ::fstat(fd, &st) == 0;
+        ::close(fd);
+        if (!known) return false;
         const auto age = std::chrono::system_clock::now() -
                          std::chrono::system_clock::from_time_t(st.st_mtime);
         if (age < kResultsLockStale) return false;

@@ -9,7 +9,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -213,47 +217,71 @@ TEST(LogFaultMessages, LockedLogNamesTheLogAndSaysNothingWasWritten) {
     EXPECT_EQ(dir.read("log.txt"), "");
 }
 
-TEST(LogWriters, FiftyProcessesOfAHundredRecordsEach) {
-    TempDir dir;
-    const std::string log = dir.write("log.txt", "");
-    constexpr int kWriters = 50, kRecords = 100;
+// Writers, each a process appending `records` records to the log by its own
+// path; returns how many records failed.
+int writeFromProcesses(const std::vector<std::string>& logs, int records) {
     std::vector<pid_t> pids;
-    for (int w = 0; w < kWriters; ++w) {
+    for (std::size_t w = 0; w < logs.size(); ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             tutor::fake::View view;
             tutor::TestRuns runs(view);
-            runs.setResultsLogPath(log);
+            runs.setResultsLogPath(logs[w]);
             view.surname = "W" + std::to_string(w);
             int failed = 0;
-            for (int r = 0; r < kRecords; ++r) {
+            for (int r = 0; r < records; ++r) {
                 view.firstName = "R" + std::to_string(r);
                 try {
                     runs.SaveResult("T", "G");
-                } catch (const tutor::IoError&) {
-                    ++failed;
+                } catch (const tutor::IoError& e) {
+                    if (failed++ == 0) std::fprintf(stderr, "writer %zu: %s\n", w, e.what());
                 }
             }
             ::_exit(failed > 255 ? 255 : failed);
         }
-        ASSERT_GT(pid, 0);
+        if (pid < 0) return -1;
         pids.push_back(pid);
     }
     int failed = 0;
     for (pid_t pid : pids) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
+        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
         failed += WEXITSTATUS(status);
     }
-    EXPECT_EQ(failed, 0);
+    return failed;
+}
+
+void expectEveryRecordOnceWhole(const std::string& log, std::size_t count) {
     std::vector<LogRecord> records;
-    ASSERT_TRUE(wholeRecords(dir.read("log.txt"), "", &records));
+    ASSERT_TRUE(wholeRecords(TempDir::slurp(log), "", &records)) << "a torn or interleaved record";
     std::set<std::string> seen;
     for (const LogRecord& r : records) seen.insert(r.student);
-    EXPECT_EQ(records.size(), static_cast<std::size_t>(kWriters * kRecords));
+    EXPECT_EQ(records.size(), count);
     EXPECT_EQ(seen.size(), records.size());  // each one once
     EXPECT_FALSE(std::filesystem::exists(tutor::ResultsLockPath(log)));
+}
+
+TEST(LogWriters, FiftyProcessesOfAHundredRecordsEach) {
+    TempDir dir;
+    const std::string log = dir.write("log.txt", "");
+    EXPECT_EQ(writeFromProcesses(std::vector<std::string>(50, log), 100), 0);
+    expectEveryRecordOnceWhole(log, 5000);
+}
+
+// Two computers sharing the folder, as two mounts of one folder on this one.
+TEST(LogWriters, TwoMountsOfOneFolder) {
+    const char* mounts = std::getenv("TUTOR_TWO_MOUNTS");  // "FOLDER1:FOLDER2"
+    if (!mounts || !std::strchr(mounts, ':'))
+        GTEST_SKIP() << "no two mounts of one folder given; scripts/two-mounts.sh makes them over "
+                        "loopback SSH (sshfs) and runs this test";
+    const std::string a(mounts, std::strchr(mounts, ':')), b = std::strchr(mounts, ':') + 1;
+    const std::string logA = a + "/log.txt", logB = b + "/log.txt";
+    { std::ofstream(logA, std::ios::binary | std::ios::trunc); }
+    ASSERT_TRUE(std::filesystem::exists(logB)) << "the two folders are not one";
+    std::vector<std::string> logs(25, logA);
+    logs.insert(logs.end(), 25, logB);
+    EXPECT_EQ(writeFromProcesses(logs, 100), 0);
+    expectEveryRecordOnceWhole(logA, 5000);
 }
 
 }  // namespace
