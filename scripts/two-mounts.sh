@@ -43,4 +43,4 @@ for _ in $(seq 50); do [ -f "$work/sshd.pid" ] && break; sleep 0.1; done
 opts="${SSHFS_OPTIONS:+$SSHFS_OPTIONS,}port=$port,IdentityFile=$work/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null"
 sshfs -o "$opts" "$(id -un)@127.0.0.1:$work/shared" "$work/one"
 sshfs -o "$opts" "$(id -un)@127.0.0.1:$work/shared" "$work/two"
-TUTOR_TWO_MOUNTS="$work/one:$work/two" "$tests" --gtest_filter='LogWriters.TwoMountsOfOneFolder'
+TUTOR_TWO_MOUNTS="$work/one:$work/two:$work/shared" "$tests" --gtest_filter='LogWriters.TwoMountsOfOneFolder'

@@ -269,19 +269,27 @@ TEST(LogWriters, FiftyProcessesOfAHundredRecordsEach) {
 }
 
 // Two computers sharing the folder, as two mounts of one folder on this one.
+// TUTOR_TWO_MOUNTS is "MOUNT1:MOUNT2[:FOLDER]"; the log is read back from the
+// folder itself when it is given, since a mount's own cache may not yet show
+// what the other mount wrote.
 TEST(LogWriters, TwoMountsOfOneFolder) {
-    const char* mounts = std::getenv("TUTOR_TWO_MOUNTS");  // "FOLDER1:FOLDER2"
-    if (!mounts || !std::strchr(mounts, ':'))
+    const char* env = std::getenv("TUTOR_TWO_MOUNTS");
+    std::vector<std::string> dirs;
+    for (std::string rest = env ? env : ""; !rest.empty();) {
+        const std::size_t colon = rest.find(':');
+        dirs.push_back(rest.substr(0, colon));
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    }
+    if (dirs.size() < 2)
         GTEST_SKIP() << "no two mounts of one folder given; scripts/two-mounts.sh makes them over "
                         "loopback SSH (sshfs) and runs this test";
-    const std::string a(mounts, std::strchr(mounts, ':')), b = std::strchr(mounts, ':') + 1;
-    const std::string logA = a + "/log.txt", logB = b + "/log.txt";
+    const std::string logA = dirs[0] + "/log.txt", logB = dirs[1] + "/log.txt";
     { std::ofstream(logA, std::ios::binary | std::ios::trunc); }
     ASSERT_TRUE(std::filesystem::exists(logB)) << "the two folders are not one";
     std::vector<std::string> logs(25, logA);
     logs.insert(logs.end(), 25, logB);
     EXPECT_EQ(writeFromProcesses(logs, 100), 0);
-    expectEveryRecordOnceWhole(logA, 5000);
+    expectEveryRecordOnceWhole(dirs.size() > 2 ? dirs[2] + "/log.txt" : logA, 5000);
 }
 
 }  // namespace
