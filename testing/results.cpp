@@ -60,15 +60,15 @@ public:
             if (fd_ >= 0) break;
             const int err = errno;
             if (err == EINTR) continue;
-            if (err != EEXIST) {
-                // A folder that takes no new file cannot hold a lock; the
-                // record lock on the log is all there is then.
-                if (err == EACCES || err == EPERM || err == EROFS) return;
+            if (err == EACCES || err == EPERM || err == EROFS) {
+                // A folder that takes no new file from us cannot hold a
+                // lock; the record lock is all there is then.
+                if (!folderWritable()) return;
+            } else if (err != EEXIST) {
                 throw IoError::fromErrno(err);
             }
-            if (breakStale()) continue;
             if (Clock::now() >= deadline) throw lockedOut(log);
-            pause();
+            if (!breakStale()) pause();
         }
         char host[256] = "?";
         ::gethostname(host, sizeof host - 1);
@@ -94,13 +94,20 @@ public:
     LockFile& operator=(const LockFile&) = delete;
 
 private:
+    bool folderWritable() const {
+        const std::size_t slash = path_.find_last_of('/');
+        const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+        return ::access(dir.c_str(), W_OK) == 0;
+    }
+
     // A writer that died (or a computer switched off) mid-record leaves its
-    // lock behind; past the age no live writer reaches, it is removed.
+    // lock behind; past the age no live writer reaches, it is removed. True
+    // when it was, and the lock may be tried again at once.
     bool breakStale() {
         // Opened, not stat'ed: a network mount may answer stat from a cache
         // that still shows a lock long removed by another computer.
         const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return errno == ENOENT;  // gone meanwhile: try again at once
+        if (fd < 0) return false;  // gone meanwhile, or not to be looked at: try again after a pause
         struct stat st {};
         const bool known = ::fstat(fd, &st) == 0;
         ::close(fd);

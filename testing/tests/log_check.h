@@ -17,8 +17,10 @@ struct LogRecord {
     std::string student, test, grade, date;
 };
 
-// The records after `prior`, or false when anything there is not a whole record.
-inline bool wholeRecords(const std::string& log, const std::string& prior, std::vector<LogRecord>* out) {
+// The records after `prior`, or false when anything there is not a whole
+// record (*badAt is then where that record starts).
+inline bool wholeRecords(const std::string& log, const std::string& prior, std::vector<LogRecord>* out,
+                         std::size_t* badAt = nullptr) {
     if (log.compare(0, prior.size(), prior) != 0) return false;
     std::size_t at = prior.size();
     auto field = [&](const char* label, std::string& value) {
@@ -33,6 +35,7 @@ inline bool wholeRecords(const std::string& log, const std::string& prior, std::
     };
     while (at < log.size()) {
         LogRecord r;
+        if (badAt) *badAt = at;
         if (!field(texts::kLogStudent, r.student) || !field(texts::kLogTestName, r.test) ||
             !field(texts::kLogGrade, r.grade) || !field(texts::kLogDate, r.date) ||
             log.compare(at, 2, "\r\n") != 0)

@@ -253,7 +253,11 @@ int writeFromProcesses(const std::vector<std::string>& logs, int records) {
 
 void expectEveryRecordOnceWhole(const std::string& log, std::size_t count) {
     std::vector<LogRecord> records;
-    ASSERT_TRUE(wholeRecords(TempDir::slurp(log), "", &records)) << "a torn or interleaved record";
+    const std::string bytes = TempDir::slurp(log);
+    std::size_t bad = 0;
+    ASSERT_TRUE(wholeRecords(bytes, "", &records, &bad))
+        << "a torn or interleaved record at byte " << bad << " of " << bytes.size() << ", after "
+        << records.size() << " whole ones: " << ::testing::PrintToString(bytes.substr(bad, 300));
     std::set<std::string> seen;
     for (const LogRecord& r : records) seen.insert(r.student);
     EXPECT_EQ(records.size(), count);

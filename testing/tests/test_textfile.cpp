@@ -86,6 +86,32 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongLine", kLong + "\r\n" + kLong, {kLong, kLong}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TextFile, LineEndsFoundAtEveryOffset) {
+    // The end of a line is searched for in blocks: each stopping byte must be
+    // seen wherever it falls in a block, and after a long run without one.
+    struct Stop {
+        const char* name;
+        std::string bytes;
+        bool splits;      // the text after it is a line of its own
+        bool keepsRest;   // the text after it stays in the file
+    } stops[] = {{"LF", "\n", true, true}, {"CRLF", "\r\n", true, true},
+                 {"LoneCR", "\r", false, true}, {"CtrlZ", "\x1A", false, false}};
+    TempDir dir;
+    for (const Stop& stop : stops) {
+        for (std::size_t len = 0; len <= 140; ++len) {
+            const std::string head(len, 'x');
+            TestFile f;
+            f.openRead(dir.write("f.txt", head + stop.bytes + "y\r\n"));
+            std::vector<std::string> got;
+            while (!f.eof() && got.size() < 4) got.push_back(f.readLine());
+            std::vector<std::string> want = {stop.splits ? head : stop.keepsRest ? head + "y" : head};
+            if (stop.splits) want.push_back("y");
+            if (len == 0 && !stop.keepsRest) want.clear();  // a Ctrl+Z starting a line ends the file here
+            EXPECT_EQ(got, want) << stop.name << " after " << len << " bytes";
+        }
+    }
+}
+
 TEST(TextFile, CtrlZAtLineStartEndsFileButMoreCanBeRead) {
     TempDir dir;
     TestFile f;
