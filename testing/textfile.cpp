@@ -35,12 +35,12 @@ std::size_t bytewise(const char* data, std::size_t i, std::size_t size) {
 
 // End of the bytes from `from` on that are none of LF, CR and Ctrl+Z. Short
 // lines are searched 16 bytes at a time in one pass, where memchr calls
-// would cost more than the bytes; past 64 bytes memchr takes over, once for
+// would cost more than the bytes; past 256 bytes memchr takes over, once for
 // each of the three.
 std::size_t plainRunEnd(const char* data, std::size_t from, std::size_t size) {
     using Block = unsigned char __attribute__((vector_size(16)));
     std::size_t i = from;
-    for (const std::size_t shortEnd = std::min(size, from + 64); i + 16 <= shortEnd; i += 16) {
+    for (const std::size_t shortEnd = std::min(size, from + 256); i + 16 <= shortEnd; i += 16) {
         Block b;
         std::memcpy(&b, data + i, sizeof b);
         const auto hit = (b == '\n') | (b == '\r') | (b == kCtrlZ);
