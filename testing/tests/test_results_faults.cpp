@@ -165,6 +165,16 @@ TEST_P(LogFaults, WholeRecordsOnlyAndNoLockLeft) {
             std::filesystem::remove(tutor::ResultsLockPath(log));
         });
     } else if (name == "StaleLock") makeLockFile(log, tutor::kResultsLockStale + std::chrono::seconds(5));
+    else if (name == "FolderTakesNoNewFile") {
+        // Students may write the log but not the folder: no lock file can be
+        // made there, and the record still goes in (under the record lock).
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root, to write as another user";
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        ASSERT_EQ(::chmod(log.c_str(), 0666), 0);
+        before = [] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(253);
+        };
+    }
 
     const auto start = Clock::now();
     EXPECT_EQ(saveInChild(path, before), c.code);
@@ -196,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"LockFileHeld", tutor::kFileLocked, true, true},
                       Fault{"RecordLockHeld", tutor::kFileLocked, true, false},
                       Fault{"LockReleasedWhileWaiting", 0, false, false},
-                      Fault{"StaleLock", 0, false, false}),
+                      Fault{"StaleLock", 0, false, false},
+                      Fault{"FolderTakesNoNewFile", 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogFaultMessages, LockedLogNamesTheLogAndSaysNothingWasWritten) {
