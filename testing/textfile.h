@@ -74,7 +74,8 @@ public:
 
     // Only a regular file of at most kMaxBankBytes is read: a FIFO, a socket
     // or a device is refused at once, and a file that grows past the bound
-    // while it is read fails at that point. Throws IoError.
+    // while it is read fails at that point. What is read stays in memory
+    // until the file is closed. Throws IoError.
     void openRead(const std::string& path);
     // The file must exist; a FIFO or a socket is refused. Throws IoError.
     void openAppend(const std::string& path);
@@ -94,9 +95,9 @@ public:
 
     // Writes the bytes with one write call; a line is text + "\r\n".
     void write(const std::string& bytes);
+    void writeLine(const std::string& line) { write(line + "\r\n"); }
     // The descriptor of the open file, for locking and syncing it.
     int fd() const { return fd_; }
-    void writeLine(const std::string& line) { write(line + "\r\n"); }
 
     // 1-based number of the line the next read starts on (for diagnostics).
     LineNo lineNo() const { return lineNo_; }
@@ -115,7 +116,7 @@ private:
     void tellLoneCR();  // just past a CR, each CR consumed once
     void openFailed(int err, const std::string& path);
     void opened(int fd, bool reading);
-    void fill();  // reads the next chunk from the OS
+    void fill();  // reads more from the OS: the whole file at the first call
 
     int fd_ = -1;
     bool reading_ = false;
@@ -127,7 +128,7 @@ private:
     LineNo lineNo_ = 1;
     LineNo lastLineNo_ = 0;
     std::string path_;
-    std::size_t firstRead_ = 0;  // the size at the open + 1: a small file's first read
+    std::size_t firstRead_ = 0;  // the size at the open + 1: what the first read asks for
     ReadObserver* observer_ = nullptr;
 };
 
