@@ -144,6 +144,18 @@ void lockRecords(int fd, const std::string& log, Clock::time_point deadline) {
     }
 }
 
+// A log cut off inside a line (by an older program on a full disk, or a
+// computer switched off) would have the next record glued onto that line.
+bool endsInsideALine(const std::string& log, off_t size) {
+    if (size <= 0) return false;
+    const int fd = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;  // a log the student may only append to is taken as it is
+    char last = '\n';
+    const bool read = ::pread(fd, &last, 1, size - 1) == 1;
+    ::close(fd);
+    return read && last != '\n';
+}
+
 }  // namespace
 
 std::string ResultsLockPath(const std::string& logPath) { return logPath + " (идёт запись).lock"; }
@@ -169,6 +181,7 @@ void TestRuns::SaveResult(const std::string& testName, const std::string& grade)
     struct stat st {};
     const bool sized = ::fstat(f.fd(), &st) == 0 && S_ISREG(st.st_mode);
     const off_t before = st.st_size;
+    if (sized && endsInsideALine(logPath_, before)) record.insert(0, "\r\n");
     try {
         f.write(record);
         // Lab machines are switched off at the wall: the record is on the

@@ -120,6 +120,27 @@ TEST_F(Results, ControlCharactersInFieldsBecomeBlanks) {
     }
 }
 
+TEST_F(Results, RecordStartsOnALineOfItsOwn) {
+    // What a log may end with before the record: only a cut-off line gets a
+    // line end first, so that the record is not glued onto it.
+    const std::string rec = record("S", "F", "T", "G", "30.12.2026");
+    struct {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"Empty", "", rec},
+        {"WholeRecord", rec, rec + rec},
+        {"LfEnded", "note\n", "note\n" + rec},
+        {"CutInsideALine", cp1251("Название теста"), cp1251("Название теста") + "\r\n" + rec},
+        {"CutAfterCr", "x\r", "x\r\r\n" + rec},
+    };
+    for (const auto& c : cases) {
+        dir.write("log.txt", c.before);
+        runs.SaveResult("T", "G");
+        EXPECT_EQ(dir.read("log.txt"), c.after) << c.name;
+    }
+}
+
 struct LogFailure {
     const char* name;
     int code;
