@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -94,6 +95,25 @@ public:
     LockFile& operator=(const LockFile&) = delete;
 
 private:
+    // Now by the clock that stamps files in the log's folder: on a shared
+    // folder that is the server's, and a lab computer's own clock may be
+    // off by more than the stale age. Read once from a file made for it;
+    // this computer's clock where none can be made.
+    std::time_t fileNow() {
+        if (!clockRead_) {
+            clockRead_ = true;
+            const std::string probe = path_ + "." + std::to_string(::getpid());
+            const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            struct stat st {};
+            if (fd >= 0) {
+                if (::fstat(fd, &st) == 0) clockOffset_ = st.st_mtime - std::time(nullptr);
+                ::close(fd);
+                ::unlink(probe.c_str());
+            }
+        }
+        return std::time(nullptr) + clockOffset_;
+    }
+
     bool folderWritable() const {
         const std::size_t slash = path_.find_last_of('/');
         const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
@@ -112,9 +132,7 @@ private:
         const bool known = ::fstat(fd, &st) == 0;
         ::close(fd);
         if (!known) return false;
-        const auto age = std::chrono::system_clock::now() -
-                         std::chrono::system_clock::from_time_t(st.st_mtime);
-        if (age < kResultsLockStale) return false;
+        if (fileNow() - st.st_mtime < kResultsLockStale.count()) return false;
         // Unlinked only if it is still the one found stale.
         struct stat again {};
         if (::stat(path_.c_str(), &again) == 0 && again.st_ino == st.st_ino && again.st_mtime == st.st_mtime)
@@ -123,6 +141,8 @@ private:
     }
 
     std::string path_;
+    bool clockRead_ = false;
+    std::time_t clockOffset_ = 0;  // the folder's clock ahead of ours
     int fd_ = -1;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
