@@ -90,7 +90,8 @@ RawFile ReadRaw(const std::string& path) {
     return raw;
 }
 
-void Recorder::line(int lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) {
+void Recorder::line(tutor::LineNo no, tutor::LineRole role, int block, int index, const std::string& bytes) {
+    const int lineNo = static_cast<int>(no);
     lastLineNo = std::max(lastLineNo, lineNo);
     const std::string_view all(bytes);
     if (role == tutor::LineRole::QuestionText) {

@@ -63,10 +63,13 @@ public:
         int index;
         std::string bytes;
     };
-    void line(int lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) override;
-    void unfinishedBlock(int lineNo, int block) override { unfinished.emplace_back(lineNo, block); }
-    void loneCR(int lineNo) override { loneCRs.insert(lineNo); }
-    void ctrlZInside(int lineNo) override { ctrlZs.insert(lineNo); }
+    // A bank is at most kMaxBankBytes long, so its line numbers fit an int.
+    void line(tutor::LineNo lineNo, tutor::LineRole role, int block, int index, const std::string& bytes) override;
+    void unfinishedBlock(tutor::LineNo lineNo, int block) override {
+        unfinished.emplace_back(static_cast<int>(lineNo), block);
+    }
+    void loneCR(tutor::LineNo lineNo) override { loneCRs.insert(static_cast<int>(lineNo)); }
+    void ctrlZInside(tutor::LineNo lineNo) override { ctrlZs.insert(static_cast<int>(lineNo)); }
 
     // The first line of a role in a block; question texts are in questionTexts.
     const Line* find(tutor::LineRole role, int block, int index) const;

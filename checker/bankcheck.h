@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "runs.h"
+#include "textfile.h"
 
 namespace bankcheck {
 
 // Theory and ResultsLog are the files of the working folder the program runs in.
 enum class Kind { General, Topic, Theory, ResultsLog };
 
-// The checker reads no file larger than this; far above any real bank.
-inline constexpr std::size_t kMaxFileBytes = 16u * 1024 * 1024;
+// The checker reads no file larger than the program's own bank bound.
+inline constexpr std::size_t kMaxFileBytes = tutor::kMaxBankBytes;
 
 struct Problem {
     int line = 0;  // 1-based; 0 when the file as a whole is concerned

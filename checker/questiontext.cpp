@@ -37,7 +37,7 @@ void QuestionTextScan::add(int lineNo, std::string_view bytes) {
     if (first_ == 0) first_ = lineNo;
     const bool later = last_ != 0;
     if (later && !number_ && IsNumberLine(bytes)) {
-        number_.emplace();
+        number_ = Join{};
         startJoin(*number_, lineNo);
         number_->atBytes = std::string(bytes);
         waiting_.push_back(&*number_);

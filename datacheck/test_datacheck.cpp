@@ -91,11 +91,11 @@ public:
     std::vector<Line> lines;
     std::vector<int> unfinished;  // line numbers of blocks that never reached "-"
 
-    void line(int lineNo, tutor::LineRole role, int block, int, const std::string& bytes) override
+    void line(tutor::LineNo lineNo, tutor::LineRole role, int block, int, const std::string& bytes) override
     {
-        lines.push_back({lineNo, role, block, bytes});
+        lines.push_back({static_cast<int>(lineNo), role, block, bytes});
     }
-    void unfinishedBlock(int lineNo, int) override { unfinished.push_back(lineNo); }
+    void unfinishedBlock(tutor::LineNo lineNo, int) override { unfinished.push_back(lineNo); }
 
     int count(tutor::LineRole role, int block) const
     {

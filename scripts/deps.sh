@@ -6,6 +6,7 @@ tutor_packages=(
   fonts-liberation2
   desktop-file-utils appstream lintian dpkg-dev file
   chromium  # draws the results page in its test
+  clang libclang-rt-14-dev
 )
 
 tutor_install_deps() {

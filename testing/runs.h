@@ -2,6 +2,7 @@
 // results log, driving the main window through RunView.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -77,11 +78,11 @@ enum class LineRole {
 class BankTrace : public ReadObserver {
 public:
     // block and index are 1-based; index is 0 where it does not apply.
-    virtual void line(int lineNo, LineRole role, int block, int index, const std::string& bytes) {
+    virtual void line(LineNo lineNo, LineRole role, int block, int index, const std::string& bytes) {
         (void)lineNo; (void)role; (void)block; (void)index; (void)bytes;
     }
     // A block that reached the end of the file before its "-" line; it is dropped.
-    virtual void unfinishedBlock(int lineNo, int block) { (void)lineNo; (void)block; }
+    virtual void unfinishedBlock(LineNo lineNo, int block) { (void)lineNo; (void)block; }
 };
 
 // A topic bank as read from its file, before the program takes it over.
@@ -107,6 +108,13 @@ struct TopicVariant {
 };
 extern const TopicVariant kTopicVariants[4];  // N11Click, N21Click, N12Click, N22Click
 
+// The results log's lock: a file beside the log, held while one record is
+// written; a writer waits for it at most kResultsLockWait, and one older than
+// kResultsLockStale was left by a writer that died and is broken.
+std::string ResultsLockPath(const std::string& logPath);
+inline constexpr std::chrono::seconds kResultsLockWait{5};
+inline constexpr std::chrono::seconds kResultsLockStale{30};
+
 class TestRuns {
 public:
     explicit TestRuns(RunView& view) : view_(view) {}
@@ -125,7 +133,8 @@ public:
     void RadClick(int slot);
     void Timer1Timer();
 
-    // Appends the five-line record to the results log at logPath.
+    // Appends the five-line record to the results log at logPath, whole or
+    // not at all: an error leaves the log as it was.
     void SaveResult(const std::string& testName, const std::string& grade);
 
     const TestRunState& state() const { return state_; }

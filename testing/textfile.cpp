@@ -1,7 +1,10 @@
 #include "textfile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +23,38 @@ bool parentFolderExists(const std::string& path) {
     std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
     struct stat st {};
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::size_t bytewise(const char* data, std::size_t i, std::size_t size) {
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n' || c == '\r' || c == kCtrlZ) break;
+    }
+    return i;
+}
+
+// End of the bytes from `from` on that are none of LF, CR and Ctrl+Z. Short
+// lines are searched 16 bytes at a time in one pass, where memchr calls
+// would cost more than the bytes; past 256 bytes memchr takes over, once for
+// each of the three.
+std::size_t plainRunEnd(const char* data, std::size_t from, std::size_t size) {
+    using Block = unsigned char __attribute__((vector_size(16)));
+    std::size_t i = from;
+    for (const std::size_t shortEnd = std::min(size, from + 256); i + 16 <= shortEnd; i += 16) {
+        Block b;
+        std::memcpy(&b, data + i, sizeof b);
+        const auto hit = (b == '\n') | (b == '\r') | (b == kCtrlZ);
+        std::uint64_t half[2];
+        std::memcpy(half, &hit, sizeof half);
+        if ((half[0] | half[1]) != 0) return bytewise(data, i, size);
+    }
+    if (size - i < 16) return bytewise(data, i, size);
+    const char* p = data + i;
+    const char* end = data + size;
+    if (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) end = static_cast<const char*>(lf);
+    if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) end = static_cast<const char*>(cr);
+    if (const void* z = std::memchr(p, kCtrlZ, static_cast<std::size_t>(end - p))) end = static_cast<const char*>(z);
+    return static_cast<std::size_t>(end - data);
 }
 
 int hexDigit(char c) {
@@ -60,6 +95,37 @@ bool parseInt(std::string_view t, std::int32_t& out) {
 
 std::string ioErrorText(int number) { return "I/O error " + std::to_string(number); }
 
+std::string fullPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.string();
+}
+
+// Messages of the kind the theory window gives for a file it cannot take.
+IoError notRegularFile(const std::string& path) {
+    return IoError(kAccessDenied, "Cannot open file \"" + fullPath(path) + "\". Not a regular file");
+}
+
+IoError overBound(const std::string& path) {
+    return IoError(kFileTooLarge, "Cannot read file \"" + fullPath(path) + "\". It is larger than " +
+                                      std::to_string(kMaxBankBytes / (1024 * 1024)) + " MiB (" +
+                                      std::to_string(kMaxBankBytes) + " bytes), the most a bank may hold");
+}
+
+// A FIFO, a socket or a device has a name but no text; a socket cannot even
+// be opened, so its open error would not say why.
+bool specialFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+int openRetrying(const std::string& path, int flags) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);  // a signal may cut it short
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 }  // namespace
 
 IoError::IoError(int code) : std::runtime_error(messageFor(code)), code_(code) {}
@@ -94,6 +160,7 @@ int IoError::codeForErrno(int err, bool* mapped) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return kDiskFull;  // the file may grow no further
+    case EIO: return kDeviceError;
     default:
         if (mapped) *mapped = false;
         return err;
@@ -118,46 +185,74 @@ void TestFile::openFailed(int err, const std::string& path) {
 
 void TestFile::openRead(const std::string& path) {
     close();
-    int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a FIFO blocks, and a signal may cut it short
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) openFailed(errno, path);
+    // Without blocking: opening a FIFO would wait for a writer for ever.
+    const int fd = openRetrying(path, O_RDONLY);
+    if (fd < 0) {
+        const int err = errno;
+        if (specialFile(path)) throw notRegularFile(path);
+        openFailed(err, path);
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        const bool dir = S_ISDIR(st.st_mode);
         ::close(fd);
+        if (dir) throw IoError::fromErrno(EISDIR);
+        if (st.st_mode != 0) throw notRegularFile(path);
         throw IoError::fromErrno(err);
     }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxBankBytes) {
+        ::close(fd);
+        throw overBound(path);
+    }
     opened(fd, true);
+    path_ = path;
+    firstRead_ = static_cast<std::size_t>(st.st_size) + 1;  // at most the bound + 1
 }
 
 void TestFile::openAppend(const std::string& path) {
     close();
-    int fd;
-    do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // no O_CREAT: it must exist
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) openFailed(errno, path);
+    // No O_CREAT: it must exist. Without blocking: a FIFO with no reader
+    // would hold the open for ever.
+    const int fd = openRetrying(path, O_WRONLY | O_APPEND);
+    if (fd < 0) {
+        const int err = errno;
+        if (specialFile(path)) throw notRegularFile(path);
+        openFailed(err, path);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        ::close(fd);
+        throw notRegularFile(path);
+    }
+    // A device such as /dev/full is written as a file is, blocking.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     opened(fd, false);
+    path_ = path;
 }
 
 void TestFile::opened(int fd, bool reading) {
     fd_ = fd;
     reading_ = reading;
     physicalEnd_ = !reading;  // nothing to read from a file opened for appending
-    buf_.clear();
+    buf_.reset();
+    cap_ = len_ = 0;
     pos_ = 0;
-    dropped_ = 0;
     ctrlZTold_ = UINT64_MAX;
     lineNo_ = 1;
     lastLineNo_ = 0;
+    firstRead_ = 0;
 }
 
 void TestFile::close() {
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
-    buf_.clear();
+    buf_.reset();
+    cap_ = len_ = 0;
     pos_ = 0;
+    path_.clear();
     // A network file system may report a failed write only here. After EINTR
     // Linux has released the descriptor already: closing again could close
     // another file's.
@@ -166,26 +261,33 @@ void TestFile::close() {
 
 bool TestFile::isOpen() const { return fd_ >= 0; }
 
+void TestFile::fill() {
+    // Every byte read stays (the bound keeps that small), so a line is
+    // copied once, from here into its string. The first read asks for the
+    // whole file and one byte more, to see its end.
+    std::size_t want = firstRead_ > 0 ? firstRead_ : cap_ > len_ ? cap_ - len_ : std::max(len_, kChunk);
+    firstRead_ = 0;
+    want = std::min<std::size_t>(want, kMaxBankBytes + 1 - len_);
+    if (len_ + want > cap_) {
+        std::unique_ptr<char[]> bigger(new char[len_ + want]);  // left uninitialised: read() fills it
+        if (len_ > 0) std::memcpy(bigger.get(), buf_.get(), len_);
+        buf_ = std::move(bigger);
+        cap_ = len_ + want;
+    }
+    ssize_t n;
+    do n = ::read(fd_, buf_.get() + len_, want);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) throw IoError::fromErrno(errno);
+    len_ += static_cast<std::size_t>(n);
+    if (n == 0) physicalEnd_ = true;
+    // The size seen at the open may have grown since, or lied.
+    if (len_ > kMaxBankBytes) throw overBound(path_);
+}
+
 int TestFile::peekAt(std::size_t ahead) {
-    while (buf_.size() - pos_ <= ahead) {
+    while (len_ - pos_ <= ahead) {
         if (physicalEnd_ || fd_ < 0 || !reading_) return -1;
-        if (pos_ > kChunk) {
-            buf_.erase(0, pos_);
-            dropped_ += pos_;
-            pos_ = 0;
-        }
-        std::size_t old = buf_.size();
-        buf_.resize(old + kChunk);
-        ssize_t n;
-        do n = ::read(fd_, buf_.data() + old, kChunk);
-        while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            int err = errno;
-            buf_.resize(old);
-            throw IoError::fromErrno(err);
-        }
-        buf_.resize(old + static_cast<std::size_t>(n));
-        if (n == 0) physicalEnd_ = true;
+        fill();
     }
     return static_cast<unsigned char>(buf_[pos_ + ahead]);
 }
@@ -207,7 +309,7 @@ bool TestFile::ctrlZRunToEnd(std::size_t* run) {
 
 void TestFile::tellCtrlZ() {
     // eof() may be asked at the same Ctrl+Z before a read skips it.
-    const std::uint64_t at = dropped_ + pos_;
+    const std::uint64_t at = pos_;
     if (at == ctrlZTold_) return;
     ctrlZTold_ = at;
     if (observer_) observer_->ctrlZInside(lineNo_);
@@ -239,6 +341,11 @@ void TestFile::skipRestOfLine() {
             pos_ += run;
             continue;
         }
+        const std::size_t end = plainRunEnd(buf_.get(), pos_, len_);
+        if (end > pos_) {
+            pos_ = end;
+            continue;
+        }
         ++pos_;
         if (c == '\n') {
             ++lineNo_;
@@ -249,43 +356,43 @@ void TestFile::skipRestOfLine() {
 }
 
 std::string TestFile::readLine() {
-    lastLineNo_ = lineNo_;
     std::string line;
+    readLineAppend(line);
+    return line;
+}
+
+void TestFile::readLineAppend(std::string& line) {
+    lastLineNo_ = lineNo_;
     for (;;) {
         int c = peek();
-        if (c < 0) return line;
+        if (c < 0) return;
         // Take the plain bytes already buffered in one go.
-        std::size_t end = pos_;
-        while (end < buf_.size()) {
-            unsigned char b = static_cast<unsigned char>(buf_[end]);
-            if (b == '\n' || b == '\r' || b == kCtrlZ) break;
-            ++end;
-        }
+        const std::size_t end = plainRunEnd(buf_.get(), pos_, len_);
         if (end > pos_) {
-            line.append(buf_, pos_, end - pos_);
+            line.append(buf_.get() + pos_, end - pos_);
             pos_ = end;
             continue;
         }
         if (c == '\n') {
             ++pos_;
             ++lineNo_;
-            return line;
+            return;
         }
         if (c == '\r') {
             ++pos_;
             if (peek() == '\n') {
                 ++pos_;
                 ++lineNo_;
-                return line;
+                return;
             }
             if (observer_) observer_->loneCR(lineNo_);
             continue;
         }
         // Ctrl+Z: a trailing run is the end and stays; one with text after it
         // ends the line and takes the rest of the line with it.
-        if (ctrlZRunToEnd()) return line;
+        if (ctrlZRunToEnd()) return;
         skipRestOfLine();
-        return line;
+        return;
     }
 }
 
@@ -322,7 +429,8 @@ void TestFile::write(const std::string& bytes) {
     if (fd_ < 0) throw IoError(103);   // runtime: "File not open"
     if (reading_) throw IoError(105);  // runtime: "File not open for output"
     if (bytes.empty()) return;
-    // One call, so that records appended from several computers never interleave.
+    // One call: on one computer, appends of other processes never land inside
+    // it. Other computers sharing the folder are kept out only by a lock.
     ssize_t n;
     do n = ::write(fd_, bytes.data(), bytes.size());
     while (n < 0 && errno == EINTR);

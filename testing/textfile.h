@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,7 +25,8 @@ public:
     // *mapped (when given) is set false.
     static int codeForErrno(int err, bool* mapped = nullptr);
     // An unmapped error reads "I/O error <errno>", also where its number is
-    // one of the runtime's own codes (EIO is 5, and 5 is "File access denied").
+    // one of the runtime's own codes. EIO has a code of its own: its number
+    // is 5, which would read as "File access denied".
     static IoError fromErrno(int err);
 
 private:
@@ -37,17 +39,27 @@ enum IoCode : int {
     kInvalidFilename = 3,
     kTooManyOpenFiles = 4,
     kAccessDenied = 5,
+    kFileLocked = 32,       // another program holds the file
     kReadBeyondEof = 100,
     kDiskFull = 101,
     kInvalidNumeric = 106,
+    kFileTooLarge = 223,    // over kMaxBankBytes
+    kDeviceError = 1117,    // EIO: the device failed, not the permissions
 };
+
+// No bank comes near this; a file larger than it is refused before it can
+// fill the memory or keep a window waiting.
+inline constexpr std::uint64_t kMaxBankBytes = 16u * 1024 * 1024;
+
+// Line numbers of the reader; a file of short lines may hold more than an int counts.
+using LineNo = std::int64_t;
 
 // Told of bytes the reader drops or stops at, for tools that report on files.
 class ReadObserver {
 public:
     virtual ~ReadObserver() = default;
-    virtual void loneCR(int lineNo) { (void)lineNo; }
-    virtual void ctrlZInside(int lineNo) { (void)lineNo; }  // a Ctrl+Z with text after it
+    virtual void loneCR(LineNo lineNo) { (void)lineNo; }
+    virtual void ctrlZInside(LineNo lineNo) { (void)lineNo; }  // a Ctrl+Z with text after it
 };
 
 // The one text-file variable every loader and the results writer go through.
@@ -60,8 +72,13 @@ public:
     TestFile(const TestFile&) = delete;
     TestFile& operator=(const TestFile&) = delete;
 
-    void openRead(const std::string& path);    // throws IoError
-    void openAppend(const std::string& path);  // the file must exist; throws IoError
+    // Only a regular file of at most kMaxBankBytes is read: a FIFO, a socket
+    // or a device is refused at once, and a file that grows past the bound
+    // while it is read fails at that point. What is read stays in memory
+    // until the file is closed. Throws IoError.
+    void openRead(const std::string& path);
+    // The file must exist; a FIFO or a socket is refused. Throws IoError.
+    void openAppend(const std::string& path);
     void close();
     bool isOpen() const;
 
@@ -70,6 +87,8 @@ public:
     bool eof();
     // Reads a line without its ending; past the end an empty line, no error.
     std::string readLine();
+    // readLine onto the end of `to`, which saves a copy where lines are joined.
+    void readLineAppend(std::string& to);
     // Reads an integer and skips the rest of its line; 0 at the end of the file.
     // A bad token raises "Invalid numeric input" after the line has been skipped.
     std::int32_t readIntLine();
@@ -77,12 +96,14 @@ public:
     // Writes the bytes with one write call; a line is text + "\r\n".
     void write(const std::string& bytes);
     void writeLine(const std::string& line) { write(line + "\r\n"); }
+    // The descriptor of the open file, for locking and syncing it.
+    int fd() const { return fd_; }
 
     // 1-based number of the line the next read starts on (for diagnostics).
-    int lineNo() const { return lineNo_; }
+    LineNo lineNo() const { return lineNo_; }
     // Line the last readLine or readIntLine took its text or number from
     // (readIntLine may pass blank lines first).
-    int lastLineNo() const { return lastLineNo_; }
+    LineNo lastLineNo() const { return lastLineNo_; }
     void setObserver(ReadObserver* observer) { observer_ = observer; }
 
 private:
@@ -95,16 +116,19 @@ private:
     void tellLoneCR();  // just past a CR, each CR consumed once
     void openFailed(int err, const std::string& path);
     void opened(int fd, bool reading);
+    void fill();  // reads more from the OS: the whole file at the first call
 
     int fd_ = -1;
     bool reading_ = false;
     bool physicalEnd_ = false;  // the OS reported the end
-    std::string buf_;           // bytes read from the OS, not yet consumed from pos_ on
+    std::unique_ptr<char[]> buf_;  // the bytes read so far; pos_ is the next to consume
+    std::size_t cap_ = 0, len_ = 0;
     std::size_t pos_ = 0;
-    std::uint64_t dropped_ = 0;  // bytes erased from the front of buf_
-    std::uint64_t ctrlZTold_ = UINT64_MAX;  // file offset of the last Ctrl+Z told
-    int lineNo_ = 1;
-    int lastLineNo_ = 0;
+    std::uint64_t ctrlZTold_ = UINT64_MAX;  // offset of the last Ctrl+Z told
+    LineNo lineNo_ = 1;
+    LineNo lastLineNo_ = 0;
+    std::string path_;
+    std::size_t firstRead_ = 0;  // the size at the open + 1: what the first read asks for
     ReadObserver* observer_ = nullptr;
 };
 

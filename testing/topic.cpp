@@ -1,6 +1,7 @@
 // Topic tasks: the bank loader and the statement-by-statement run.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "geometry.h"
@@ -29,7 +30,7 @@ public:
     }
 
     bool eof() { return file_.eof(); }
-    int lineNo() const { return file_.lineNo(); }
+    LineNo lineNo() const { return file_.lineNo(); }
     void close() { file_.close(); }
 
     std::string line(LineRole role, int block, int index) {
@@ -41,17 +42,19 @@ public:
     // The question text up to its "-" line; false when the file ends first.
     bool questionText(int block, std::string& text) {
         for (;;) {
-            const int before = file_.lineNo();
-            std::string bytes = file_.readLine();
+            const LineNo before = file_.lineNo();
+            const std::size_t start = text.size();
+            file_.readLineAppend(text);  // read in place: a long question is copied once
+            const std::string_view bytes(text.data() + start, text.size() - start);
             // Past the end a read gives an empty line and moves no further, so
             // the "-" can never come. (An inner Ctrl+Z moves on to the next line.)
             if (bytes.empty() && file_.lineNo() == before) return false;
             if (bytes == "-") {
-                report(LineRole::QuestionEnd, block, 0, bytes);
+                text.resize(start);
+                report(LineRole::QuestionEnd, block, 0, "-");
                 return true;
             }
-            report(LineRole::QuestionText, block, 0, bytes);
-            text += bytes;
+            if (trace_) report(LineRole::QuestionText, block, 0, std::string(bytes));
         }
     }
 
@@ -81,7 +84,7 @@ public:
         return n;
     }
 
-    void unfinished(int startLine, int block) {
+    void unfinished(LineNo startLine, int block) {
         if (trace_) trace_->unfinishedBlock(startLine, block);
     }
 
@@ -121,7 +124,7 @@ void ReadTopicBank(const std::string& path, TopicBank& bank, BankTrace* trace) {
     // The end of the file is tested only where a block would start.
     while (!in.eof()) {
         const int block = bank.BlocksRead + 1;
-        const int startLine = in.lineNo();
+        const LineNo startLine = in.lineNo();
         std::string question;
         if (!in.questionText(block, question)) {
             // Trailing empty lines end here too: the loader never waits for a "-".

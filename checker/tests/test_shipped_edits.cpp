@@ -44,8 +44,8 @@ public:
         LineRole role;
         int block, index;
     };
-    void line(int no, LineRole role, int block, int index, const std::string&) override {
-        at.push_back({no, role, block, index});
+    void line(tutor::LineNo no, LineRole role, int block, int index, const std::string&) override {
+        at.push_back({static_cast<int>(no), role, block, index});
     }
     int lineOf(LineRole role, int block, int index = 0) const {
         for (const At& a : at)

@@ -316,11 +316,11 @@ TEST(GeneralBank, AcceptedForms) {
 
 struct Trace : tutor::BankTrace {
     std::vector<std::string> events;
-    void line(int lineNo, LineRole role, int block, int index, const std::string& bytes) override {
+    void line(tutor::LineNo lineNo, LineRole role, int block, int index, const std::string& bytes) override {
         events.push_back(std::to_string(lineNo) + " " + std::to_string(static_cast<int>(role)) + " " +
                          std::to_string(block) + " " + std::to_string(index) + " " + bytes);
     }
-    void loneCR(int lineNo) override { events.push_back("CR " + std::to_string(lineNo)); }
+    void loneCR(tutor::LineNo lineNo) override { events.push_back("CR " + std::to_string(lineNo)); }
 };
 
 TEST(GeneralBank, TraceSeesEveryLineWithItsRole) {

@@ -12,6 +12,7 @@
 #include "general_bank.h"
 #include "runs.h"
 #include "temp_dir.h"
+#include "texts.h"
 
 using tutor::IoError;
 using tutor::LabelId;
@@ -90,6 +91,54 @@ TEST_F(Results, LineBreaksInNamesBecomeBlanks) {
     EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 5);
     EXPECT_EQ(std::count(got.begin(), got.end(), '\r'), 5);
     EXPECT_EQ(got.substr(0, got.find("\r\n")), cp1251("Протеститрованный: Iv  anov      Petr "));
+}
+
+TEST_F(Results, ControlCharactersInFieldsBecomeBlanks) {
+    struct {
+        const char* name;
+        std::string typed, written;
+    } cases[] = {
+        {"NUL", std::string("a\0b", 3), "a b"},
+        {"CtrlZ", "a\x1A" "b", "a b"},
+        {"VtFf", "a\vb\fc", "a b c"},
+        {"TabEsc", "a\tb\x1B", "a b "},
+        {"Del", "a\x7F", "a "},
+        {"AllBelowBlank", std::string("\x01\x02\x1F", 3), "   "},
+        // Letters of the code page stay, 0x98 (unassigned) too.
+        {"Cyrillic", cp1251("Ёж") + "\x98", cp1251("Ёж") + "\x98"},
+    };
+    for (const auto& c : cases) {
+        dir.write("log.txt", "");
+        view.surname = c.typed;
+        view.firstName = c.typed;
+        runs.SaveResult(c.typed, c.typed);
+        EXPECT_EQ(dir.read("log.txt"),
+                  std::string(tutor::texts::kLogStudent) + c.written + "     " + c.written + "\r\n" +
+                      tutor::texts::kLogTestName + c.written + "\r\n" + tutor::texts::kLogGrade + c.written +
+                      "\r\n" + tutor::texts::kLogDate + "30.12.2026\r\n\r\n")
+            << c.name;
+    }
+}
+
+TEST_F(Results, RecordStartsOnALineOfItsOwn) {
+    // What a log may end with before the record: only a cut-off line gets a
+    // line end first, so that the record is not glued onto it.
+    const std::string rec = record("S", "F", "T", "G", "30.12.2026");
+    struct {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"Empty", "", rec},
+        {"WholeRecord", rec, rec + rec},
+        {"LfEnded", "note\n", "note\n" + rec},
+        {"CutInsideALine", cp1251("Название теста"), cp1251("Название теста") + "\r\n" + rec},
+        {"CutAfterCr", "x\r", "x\r\r\n" + rec},
+    };
+    for (const auto& c : cases) {
+        dir.write("log.txt", c.before);
+        runs.SaveResult("T", "G");
+        EXPECT_EQ(dir.read("log.txt"), c.after) << c.name;
+    }
 }
 
 struct LogFailure {

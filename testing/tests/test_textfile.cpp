@@ -3,34 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "open_files.h"
+#include "special_files.h"
 #include "temp_dir.h"
 #include "textfile.h"
 
 using tutor::IoError;
 using tutor::TestFile;
 using tutor::testutil::TempDir;
+using namespace tutor::testutil::special;
 
 namespace {
 
 struct Counts : tutor::ReadObserver {
     std::vector<int> loneCRs, ctrlZs;
-    void loneCR(int lineNo) override { loneCRs.push_back(lineNo); }
-    void ctrlZInside(int lineNo) override { ctrlZs.push_back(lineNo); }
+    void loneCR(tutor::LineNo lineNo) override { loneCRs.push_back(lineNo); }
+    void ctrlZInside(tutor::LineNo lineNo) override { ctrlZs.push_back(lineNo); }
 };
 
 // ---- lines -----------------------------------------------------------------
@@ -87,6 +85,32 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongCtrlZRunThenText", "a" + kZRun + "b\nc", {"a", "c"}, {}, {1}},
         LineCase{"LongLine", kLong + "\r\n" + kLong, {kLong, kLong}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFile, LineEndsFoundAtEveryOffset) {
+    // The end of a line is searched for in blocks: each stopping byte must be
+    // seen wherever it falls in a block, and after a long run without one.
+    struct Stop {
+        const char* name;
+        std::string bytes;
+        bool splits;      // the text after it is a line of its own
+        bool keepsRest;   // the text after it stays in the file
+    } stops[] = {{"LF", "\n", true, true}, {"CRLF", "\r\n", true, true},
+                 {"LoneCR", "\r", false, true}, {"CtrlZ", "\x1A", false, false}};
+    TempDir dir;
+    for (const Stop& stop : stops) {
+        for (std::size_t len = 0; len <= 140; ++len) {
+            const std::string head(len, 'x');
+            TestFile f;
+            f.openRead(dir.write("f.txt", head + stop.bytes + "y\r\n"));
+            std::vector<std::string> got;
+            while (!f.eof() && got.size() < 4) got.push_back(f.readLine());
+            std::vector<std::string> want = {stop.splits ? head : stop.keepsRest ? head + "y" : head};
+            if (stop.splits) want.push_back("y");
+            if (len == 0 && !stop.keepsRest) want.clear();  // a Ctrl+Z starting a line ends the file here
+            EXPECT_EQ(got, want) << stop.name << " after " << len << " bytes";
+        }
+    }
+}
 
 TEST(TextFile, CtrlZAtLineStartEndsFileButMoreCanBeRead) {
     TempDir dir;
@@ -335,10 +359,12 @@ TEST(TextFileErrors, CodesAndMessages) {
         {EISDIR, 5, "File access denied"},   {EROFS, 5, "File access denied"},
         {ENOSPC, 101, "Disk full"},          {EDQUOT, 101, "Disk full"},
         {EFBIG, 101, "Disk full"},
+        // A failing device is not "access denied", though EIO is 5.
+        {EIO, 1117, "I/O error 1117"},
         {EBUSY, EBUSY, nullptr},             {ETXTBSY, ETXTBSY, nullptr},
         // Unmapped errors whose numbers are also runtime codes keep the
         // system's number in the message.
-        {EIO, EIO, nullptr},                 {ESRCH, ESRCH, nullptr},
+        {ESRCH, ESRCH, nullptr},
         {EINTR, EINTR, nullptr},             {ENETDOWN, ENETDOWN, nullptr},
         {ENETUNREACH, ENETUNREACH, nullptr}, {EISCONN, EISCONN, nullptr},
     };
@@ -353,45 +379,95 @@ TEST(TextFileErrors, CodesAndMessages) {
     EXPECT_STREQ(IoError(32).what(), "I/O error 32");
 }
 
-TEST(TextFileErrors, OpenCutShortBySignalIsRetried) {
-    // Opening a FIFO blocks until a writer comes; a signal without SA_RESTART
-    // makes the blocked open() fail with EINTR.
+// ---- files that are not text files --------------------------------------------
+
+struct SpecialCase {
+    const char* name;
+    Maker make;
+    int readCode, appendCode;  // 0: accepted
+    const char* readWords;     // in the read error's message
+};
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+
+class SpecialFiles : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialFiles, RefusedAtOnceWithTheReason) {
+    const SpecialCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir / "bank.txt";
+    if (!c.make(path)) GTEST_SKIP() << "cannot make " << c.name << " here";
+    const int before = tutor::testutil::openDescriptors();
+    TestFile f;
+    try {
+        f.openRead(path);
+        while (!f.eof()) f.readLine();  // where a refusal fails to come, /dev/zero never ends
+        EXPECT_EQ(c.readCode, 0) << "read";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), c.readCode);
+        const std::string m = e.what();
+        EXPECT_NE(m.find("\"" + path + "\""), std::string::npos) << m;
+        EXPECT_NE(m.find(c.readWords), std::string::npos) << m;
+    }
+    try {
+        f.openAppend(path);
+        f.write("x");
+        EXPECT_EQ(c.appendCode, 0) << "append";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), c.appendCode) << e.what();
+    }
+    f.close();
+    EXPECT_EQ(tutor::testutil::openDescriptors(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InPlaceOfTheFile, SpecialFiles,
+    ::testing::Values(SpecialCase{"Fifo", makeFifo, 5, 5, "Not a regular file"},
+                      SpecialCase{"Socket", makeSocket, 5, 5, "Not a regular file"},
+                      SpecialCase{"DevZero", makeZero, 5, 0, "Not a regular file"},
+                      SpecialCase{"DevNull", makeNull, 5, 0, "Not a regular file"},
+                      SpecialCase{"OverBound", makeOverBound, 223, 0, "larger than 16 MiB (16777216 bytes)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFileErrors, FifoWithAWriterIsNotRead) {
+    // A writer holds the FIFO open with a line waiting in it: a blocking
+    // reader would take the line, and without a writer wait for ever.
     TempDir dir;
     const std::string fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    struct sigaction quiet {}, old {};
-    quiet.sa_handler = [](int) {};
-    sigemptyset(&quiet.sa_mask);
-    ASSERT_EQ(::sigaction(SIGUSR1, &quiet, &old), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "x\n", 2), 2);
+    TestFile f;
+    EXPECT_THROW(f.openRead(fifo), IoError);
+    EXPECT_THROW(f.openAppend(fifo), IoError);
+    EXPECT_FALSE(f.isOpen());
+    ::close(writer);
+}
 
-    const pthread_t reader = ::pthread_self();
-    std::atomic<bool> readerDone{false};
-    std::thread writer([&] {
-        for (int i = 0; i < 5; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ::pthread_kill(reader, SIGUSR1);
-        }
-        // Non-blocking, so that a reader that gave up leaves no writer hanging.
-        int fd = -1;
-        while (!readerDone && (fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (fd >= 0) {
-            EXPECT_EQ(::write(fd, "x\n", 2), 2);
-            ::close(fd);
-        }
-    });
-    std::string got;
+TEST(TextFileErrors, BoundHoldsWhileReading) {
+    // The size at the open passes; the file then grows past the bound, as a
+    // file still being copied in does, and the read stops there.
+    TempDir dir;
+    const std::string path = dir.write("bank.txt", "1\r\nQ\r\n");
+    TestFile f;
+    f.openRead(path);
+    ASSERT_TRUE(makeSized(path, tutor::kMaxBankBytes + 1));
     try {
-        TestFile f;
-        f.openRead(fifo);
-        got = f.readLine();
+        while (!f.eof()) f.readLine();
+        ADD_FAILURE() << "read past the bound";
     } catch (const IoError& e) {
-        got = e.what();
+        EXPECT_EQ(e.code(), tutor::kFileTooLarge);
     }
-    readerDone = true;
-    writer.join();
-    ::sigaction(SIGUSR1, &old, nullptr);
-    EXPECT_EQ(got, "x");
+}
+
+TEST(TextFileErrors, FileOfExactlyTheBoundIsRead) {
+    TempDir dir;
+    const std::string path = dir / "bank.txt";
+    ASSERT_TRUE(makeSized(path, tutor::kMaxBankBytes));  // one line of NULs
+    TestFile f;
+    f.openRead(path);
+    EXPECT_EQ(f.readLine().size(), tutor::kMaxBankBytes);
+    EXPECT_TRUE(f.eof());
 }
 
 // ---- appending -------------------------------------------------------------------

@@ -237,15 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The bank checker is built on these events.
 struct Recorder : tutor::BankTrace {
-    using Event = std::tuple<int, LineRole, int, int, std::string>;
+    using Event = std::tuple<tutor::LineNo, LineRole, int, int, std::string>;
     std::vector<Event> events;
     std::vector<std::pair<int, int>> unfinished;
     std::vector<int> loneCRs;
-    void line(int lineNo, LineRole role, int block, int index, const std::string& bytes) override {
+    void line(tutor::LineNo lineNo, LineRole role, int block, int index, const std::string& bytes) override {
         events.emplace_back(lineNo, role, block, index, bytes);
     }
-    void unfinishedBlock(int lineNo, int block) override { unfinished.emplace_back(lineNo, block); }
-    void loneCR(int lineNo) override { loneCRs.push_back(lineNo); }
+    void unfinishedBlock(tutor::LineNo lineNo, int block) override { unfinished.emplace_back(lineNo, block); }
+    void loneCR(tutor::LineNo lineNo) override { loneCRs.push_back(lineNo); }
 };
 
 TEST(LoaderTrace, EveryLineWithItsRoleBlockAndIndex) {
