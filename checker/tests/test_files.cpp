@@ -36,8 +36,10 @@ TEST(UnreadableFile, ReadErrorAfterOpenIsItsReport) {
 
     const Outcome run = Check(path);
     EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_NE(run.out.find("/proc/self/mem: файл открывается, но чтение его обрывается ошибкой «I/O error 5.»: "
-                           "диск или сетевая папка не отдают данные"),
+    // The program's own message for a device error.
+    const std::string shown = tutor::IoError(tutor::kDeviceError).what();
+    EXPECT_NE(run.out.find("/proc/self/mem: файл открывается, но чтение его обрывается ошибкой «" + shown +
+                           ".»: диск или сетевая папка не отдают данные"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("на его месте папка"), std::string::npos) << run.out;
