@@ -54,7 +54,10 @@ public:
                 report(LineRole::QuestionEnd, block, 0, "-");
                 return true;
             }
-            if (trace_) report(LineRole::QuestionText, block, 0, std::string(bytes));
+            if (trace_) {
+                traced_.assign(bytes);  // one buffer for all the lines: no allocation per line
+                report(LineRole::QuestionText, block, 0, traced_);
+            }
         }
     }
 
@@ -95,6 +98,7 @@ private:
 
     const std::string& path_;
     BankTrace* trace_;
+    std::string traced_;
     TestFile file_;
 };
 
