@@ -6,11 +6,27 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "analysis.h"
 
 namespace bankcheck {
+
+namespace {
+
+// std::count goes byte by byte here; memchr takes the long gaps between lines
+// many bytes at a time.
+int CountLF(const char* p, const char* end) {
+    int n = 0;
+    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        ++n;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return n;
+}
+
+}  // namespace
 
 RawFile ReadRaw(const std::string& path) {
     RawFile raw;
@@ -65,10 +81,10 @@ RawFile ReadRaw(const std::string& path) {
                                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
                 if (at != piece.end()) {
                     high = true;
-                    raw.firstHighLine = newlines + 1 + static_cast<int>(std::count(piece.begin(), at, '\n'));
+                    raw.firstHighLine = newlines + 1 + CountLF(piece.data(), &*at);
                 }
             }
-            newlines += static_cast<int>(std::count(piece.begin(), piece.end(), '\n'));
+            newlines += CountLF(piece.data(), piece.data() + piece.size());
             const std::size_t last = piece.find_last_not_of('\x1A');
             if (last != std::string_view::npos) lastNotCtrlZ = static_cast<unsigned char>(piece[last]);
             if (high || raw.utf8Bom) utf8.feed(piece);
@@ -95,8 +111,12 @@ void Recorder::line(tutor::LineNo no, tutor::LineRole role, int block, int index
     lastLineNo = std::max(lastLineNo, lineNo);
     const std::string_view all(bytes);
     if (role == tutor::LineRole::QuestionText) {
-        QuestionTextScan& text = questionTexts[block];
-        if (lineNo <= lastTextLine) text.add(lineNo, all);
+        // A text comes in many lines of one block: look its scan up once.
+        if (!currentText_ || currentTextBlock_ != block) {
+            currentText_ = &questionTexts[block];
+            currentTextBlock_ = block;
+        }
+        if (lineNo <= lastTextLine) currentText_->add(lineNo, all);
         return;
     }
     lines.push_back({lineNo, role, block, index, bytes});

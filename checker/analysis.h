@@ -89,6 +89,8 @@ public:
 
 private:
     std::map<std::tuple<tutor::LineRole, int, int>, const Line*> first_;
+    QuestionTextScan* currentText_ = nullptr;  // std::map keeps it in place
+    int currentTextBlock_ = 0;
 };
 
 // One file under analysis: what was read and what has been found.

@@ -20,7 +20,11 @@ int QtScreen::statementOverlap(const std::string& statement) {
 }
 
 int QtScreen::optionOverflow(const std::string& caption, int buttonWidth) {
-    return screenfit::optionOverflow(appkit::fromCp1251(caption), buttonWidth);
+    // Banks give the same few captions to many questions, and each measure
+    // builds a button.
+    const auto [it, added] = optionOverflow_.try_emplace({caption, buttonWidth}, 0);
+    if (added) it->second = screenfit::optionOverflow(appkit::fromCp1251(caption), buttonWidth);
+    return it->second;
 }
 
 }  // namespace bankcheck

@@ -1,6 +1,10 @@
 // The checker's measure: the program's fonts and geometry through Qt.
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "bankcheck.h"
 
 namespace bankcheck {
@@ -13,6 +17,9 @@ public:
     int topicQuestionOverlap(const std::string& question) override;
     int statementOverlap(const std::string& statement) override;
     int optionOverflow(const std::string& caption, int buttonWidth) override;
+
+private:
+    std::map<std::pair<std::string, int>, int> optionOverflow_;  // by caption and width
 };
 
 }  // namespace bankcheck

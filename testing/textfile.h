@@ -105,6 +105,9 @@ public:
     // (readIntLine may pass blank lines first).
     LineNo lastLineNo() const { return lastLineNo_; }
     void setObserver(ReadObserver* observer) { observer_ = observer; }
+    // Bytes read from the file and not taken yet: after the first read, the
+    // rest of the file. No line to come is longer.
+    std::size_t bufferedAhead() const { return len_ - pos_; }
 
 private:
     int peek();   // next byte or -1 at the physical end

@@ -20,6 +20,7 @@ const TopicVariant kTopicVariants[4] = {
 namespace {
 
 constexpr int kLabelWidth = layout::kLabelWidth;
+constexpr std::size_t kLongText = 64 * 1024;
 
 // Reads a topic bank line by line and tells the trace where each line went.
 class BankReader {
@@ -41,7 +42,15 @@ public:
 
     // The question text up to its "-" line; false when the file ends first.
     bool questionText(int block, std::string& text) {
+        bool reserved = false;
         for (;;) {
+            // A text of many lines would be copied again at every doubling
+            // of its string; past some length room for the rest of the file
+            // is taken at once, and given back below if most of it was not used.
+            if (!reserved && text.size() >= kLongText) {
+                text.reserve(text.size() + file_.bufferedAhead());
+                reserved = true;
+            }
             const LineNo before = file_.lineNo();
             const std::size_t start = text.size();
             file_.readLineAppend(text);  // read in place: a long question is copied once
@@ -51,10 +60,14 @@ public:
             if (bytes.empty() && file_.lineNo() == before) return false;
             if (bytes == "-") {
                 text.resize(start);
+                if (reserved && text.capacity() / 2 > text.size()) text.shrink_to_fit();
                 report(LineRole::QuestionEnd, block, 0, "-");
                 return true;
             }
-            if (trace_) report(LineRole::QuestionText, block, 0, std::string(bytes));
+            if (trace_) {
+                traced_.assign(bytes);  // one buffer for all the lines: no allocation per line
+                report(LineRole::QuestionText, block, 0, traced_);
+            }
         }
     }
 
@@ -95,6 +108,7 @@ private:
 
     const std::string& path_;
     BankTrace* trace_;
+    std::string traced_;
     TestFile file_;
 };
 

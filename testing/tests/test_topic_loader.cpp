@@ -71,9 +71,30 @@ TEST_P(LoaderAccepts, ReadsTheBlockAsWritten) {
     for (int j = 1; j <= t.OptionCount; ++j) EXPECT_EQ(t.Options[j], c.options[j - 1]) << "option " << j;
 }
 
+// A question text of many numbered lines, over 100 KB joined.
+struct LongText {
+    std::string lines, joined;
+    LongText() {
+        for (int i = 0; i < 6000; ++i) {
+            const std::string l = "line " + std::to_string(i) + " of a long question;";
+            lines += l + "\r\n";
+            joined += l;
+        }
+    }
+};
+
 std::vector<Accepted> AcceptedCases() {
     const std::string ab = Lines({"2", "a", "b", ""});
+    const LongText text;
+    const std::string longSeparator(300000, '=');  // far more after the long text than in it
     return {
+        {"LongTextOfManyLines", Lines({"2"}) + text.lines + Lines({"-", "1", "s.a"}) + ab + Blocks(1), 2, 2, 1,
+         text.joined, {{"s", "a"}}, {"a", "b"}},
+        {"LongTextBeforeMuchMore",
+         Lines({"2"}) + text.lines + Lines({"-", "1", "s.a", "2", "a", "b", longSeparator}) + Blocks(1), 2, 2, 1,
+         text.joined, {{"s", "a"}}, {"a", "b"}},
+        {"LongLastTextUnfinished", Lines({"2"}) + Blocks(1) + text.lines, 2, 1, 1, "Q1", {{"s", "a"}},
+         {"a", "b"}},
         {"LayoutExample",
          Lines({"1", cp1251("Определите вид"), cp1251(" понятия:"), "-", "2",
                 cp1251("Москва.единичное"), cp1251("Планета.общее"), "3", cp1251("единичное"),
