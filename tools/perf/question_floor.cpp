@@ -20,26 +20,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "backdrop.h"
 #include "probe.h"
 
 namespace {
-
-class Backdrop : public QWidget {
-public:
-    explicit Backdrop(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/background.jpg")) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (scaled_.size() != size())
-            scaled_ = picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QPainter(this).drawPixmap(0, 0, scaled_);
-    }
-
-private:
-    QPixmap picture_;
-    QPixmap scaled_;
-};
 
 QWidget* window = nullptr;
 QWidget* client = nullptr;

@@ -8,28 +8,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "backdrop.h"
 #include "probe.h"
-
-namespace {
-
-class Backdrop : public QWidget {
-public:
-    explicit Backdrop(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/background.jpg")) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (scaled_.size() != size())
-            scaled_ = picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QPainter(this).drawPixmap(0, 0, scaled_);
-    }
-
-private:
-    QPixmap picture_;
-    QPixmap scaled_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
