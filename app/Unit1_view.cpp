@@ -18,14 +18,6 @@ namespace {
 constexpr int kOptionButtonHeight = layout::kOptionButtonHeight;
 constexpr QColor kOptionFace(255, 255, 0);
 
-class OptionButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    // The whole yellow bar takes the click, not only the mark and the caption.
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
 
 // A caption as a screen reader should speak it: "&" marks the underlined
 // letter and is not said, "&&" stands for one "&".
@@ -56,7 +48,7 @@ void TForm1::setOptionStyle(QWidget* widget)
 QRadioButton* TForm1::NewOptionButton(QWidget* parent, int left, int top, int width,
                                       const QString& caption)
 {
-    auto* button = new OptionButton(caption, parent);
+    auto* button = new appkit::OptionButton(caption, parent);
     // On the client area a button inherits the style, which costs less than
     // resolving a font and a palette of its own for every button.
     const QPalette& inherited = parent->palette();
@@ -116,6 +108,11 @@ void TForm1::retire(QRadioButton* button)
     // A hidden button stays hidden and lives to the end; off the client area
     // it is no longer walked by every click (the radio group) and every
     // layout of the client area, which would grow with each question taken.
+    // A focused button lets the focus go rather than pass it on to the next
+    // old option, which a screen reader would announce on its way out; the
+    // next question's first option takes it.
+    if (button->hasFocus())
+        button->clearFocus();
     button->hide();
     if (button->parentWidget() != retired_)
         button->setParent(retired_);

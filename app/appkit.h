@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QString>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 
 class QMenuBar;
 class QMenu;
+class QStyleOptionButton;
 class QTextLayout;
 class QWidget;
 
@@ -138,6 +140,21 @@ private:
     int wrapWidth_ = 0;
     QSize laidOut_;
     bool complete_ = false;
+};
+
+// A question's option: a radio button that takes a click anywhere on its
+// bar and paints as the stock one does, for less.
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap markPixmap(const QStyleOptionButton& mark, qreal dpr) const;
 };
 
 // An event-loop timer with an interval, an enable switch and a tag.
