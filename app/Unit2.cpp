@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QScreen>
 
 #include "Unit3.h"
@@ -37,11 +36,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {200, 80, 49, 49});
     Image1->setAccessibleName(QStringLiteral("Значок программы"));
 
-    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1 = new appkit::ProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
     ProgressBar1->setGeometry(16, 144, 417, 41);
 
     Timer1 = new appkit::TickTimer(1000, [this] { Timer1Timer(); }, this);
@@ -63,12 +61,10 @@ void TAboutBox::StepIt()
 
 void TAboutBox::Timer1Timer()
 {
-    // The bar repaints itself at once for every value; the steps of one tick
-    // are shown as one paint, as nothing could see the ones between.
-    ProgressBar1->setUpdatesEnabled(false);
+    // The bar paints its new values when the event loop next runs, so the
+    // steps of one tick are shown as one paint.
     for (int i = 0; i < kStepsPerTick; ++i)
         StepIt();
-    ProgressBar1->setUpdatesEnabled(true);
     Timer1->setTag(Timer1->tag() + 1);
     if (Timer1->tag() >= kLastTick) {
         Timer1->setEnabled(false);

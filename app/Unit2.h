@@ -6,7 +6,6 @@
 #include "appkit.h"
 
 class QLabel;
-class QProgressBar;
 
 class TAboutBox : public QWidget {
     Q_OBJECT
@@ -15,7 +14,7 @@ public:
 
     QLabel* Label1 = nullptr;
     QLabel* Image1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    appkit::ProgressBar* ProgressBar1 = nullptr;
     appkit::TickTimer* Timer1 = nullptr;
 
     void FormCreate();

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QString>
+#include <QStyle>
 #include <QTimer>
 
 #include <exception>
@@ -21,6 +22,7 @@
 class QMenuBar;
 class QMenu;
 class QStyleOptionButton;
+class QStyleOptionProgressBar;
 class QTextLayout;
 class QWidget;
 
@@ -155,6 +157,45 @@ protected:
 
 private:
     QPixmap markPixmap(const QStyleOptionButton& mark, qreal dpr) const;
+};
+
+// A horizontal progress bar drawn by the style as Qt's own is, with the
+// text hidden, for a bar on its window's plain background. A new value
+// repaints only the strip around the chunk's end that changes; the groove is
+// painted once per size and look. Values outside the range are ignored.
+class ProgressBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressBar(QWidget* parent = nullptr);
+    ~ProgressBar() override;
+    void setRange(int minimum, int maximum);
+    void setValue(int value);
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
+    int value() const { return value_; }
+    int percent() const;
+    void initStyleOption(QStyleOptionProgressBar* option) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool keepsGroove() const;
+    QRect changedBetween(int before, int after) const;
+
+    struct GrooveKey {
+        QSize size;
+        QStyle::State state;
+        qint64 palette = 0;
+        QPalette::ColorGroup group = QPalette::Active;
+        bool operator==(const GrooveKey&) const = default;
+    };
+    int minimum_ = 0;
+    int maximum_ = 100;
+    int value_ = 0;
+    QPixmap groove_;
+    GrooveKey grooveKey_;
 };
 
 // An event-loop timer with an interval, an enable switch and a tag.

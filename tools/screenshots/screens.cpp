@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QThread>
 
 #include <cstdio>
@@ -32,14 +33,27 @@ void settle()
     }
 }
 
-void save(QWidget* w, const char* name)
+void write(const QPixmap& picture, const char* name)
 {
-    settle();
     const QString path = out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
-    if (!w->grab().save(path)) {
+    if (!picture.save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         ok = false;
     }
+}
+
+void save(QWidget* w, const char* name)
+{
+    settle();
+    write(w->grab(), name);
+}
+
+// What the X server shows of the window: after a partial repaint, a fresh
+// picture of the widgets (grab) could differ from it.
+void saveShown(QWidget* w, const char* name)
+{
+    settle();
+    write(w->screen()->grabWindow(w->winId()), name);
 }
 
 // Answers with the first option and lets the delay pass at once.
@@ -66,10 +80,20 @@ int main(int argc, char** argv)
     appkit::installFontSubstitutes();
     CreateForms();
 
+    // The ticks are called here; the splash's own timer would add ticks
+    // while the pictures are taken.
+    AboutBox->Timer1->setEnabled(false);
     AboutBox->show();
     save(AboutBox, "splash");
+    saveShown(AboutBox, "splash-shown");
     AboutBox->Timer1Timer();
     save(AboutBox, "splash-tick");
+    saveShown(AboutBox, "splash-tick-shown");
+    AboutBox->Timer1Timer();
+    saveShown(AboutBox, "splash-tick-2-shown");
+    AboutBox->Timer1Timer();
+    save(AboutBox, "splash-tick-3");
+    saveShown(AboutBox, "splash-tick-3-shown");
     while (AboutBox->isVisible())
         AboutBox->Timer1Timer();
 
