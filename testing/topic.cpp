@@ -48,7 +48,7 @@ public:
             // of its string; past some length room for the rest of the file
             // is taken at once, and given back below if most of it was not used.
             if (!reserved && text.size() >= kLongText) {
-                text.reserve(text.size() + file_.bufferedAhead());
+                text.reserve(text.size() + file_.bytesAhead());
                 reserved = true;
             }
             const LineNo before = file_.lineNo();
