@@ -283,7 +283,7 @@ bool TestFile::fill() {
     return n > 0;
 }
 
-std::size_t TestFile::runEnd(std::size_t from) const {
+inline std::size_t TestFile::runEnd(std::size_t from) const {
     using linescan::kBlock;
     if (from >= len_) return len_;
     std::size_t w = from / kBlock;
@@ -299,6 +299,41 @@ std::size_t TestFile::runEnd(std::size_t from) const {
 std::size_t TestFile::bytesAhead() const {
     const std::uint64_t known = std::max<std::uint64_t>(openSize_, base_ + len_);
     return static_cast<std::size_t>(known - (base_ + pos_));
+}
+
+std::size_t TestFile::bytesBeforeLine(std::string_view text) {
+    if (text.empty()) return 0;
+    std::size_t at = 0;  // from pos_: a line start to try
+    for (;;) {
+        while (len_ - pos_ < at + text.size() + 2 && fill()) {
+        }
+        const char* data = buf_.get();
+        const std::size_t have = len_ - pos_ - at;
+        const char* p = data + pos_ + at;
+        if (have >= text.size() && std::memcmp(p, text.data(), text.size()) == 0) {
+            const char* e = p + text.size();
+            const std::size_t rest = have - text.size();
+            if (rest == 0 || e[0] == '\n' || (rest >= 2 && e[0] == '\r' && e[1] == '\n')) return at;
+        }
+        // On to the next line that starts with the text's first byte, which
+        // is rarer than a line end.
+        std::size_t from = pos_ + at + 1;
+        for (;;) {
+            const void* hit = from < len_ ? std::memchr(buf_.get() + from, text[0], len_ - from) : nullptr;
+            if (hit) {
+                const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.get());
+                if (buf_[q - 1] == '\n') {
+                    at = q - pos_;
+                    break;
+                }
+                from = q + 1;
+                continue;
+            }
+            const std::size_t scanned = len_ - pos_;
+            if (!fill()) return bytesAhead();
+            from = pos_ + scanned;
+        }
+    }
 }
 
 int TestFile::peekAt(std::size_t ahead) {

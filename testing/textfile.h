@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tutor {
 
@@ -116,6 +117,11 @@ public:
     // Bytes of the file not taken yet, by its size at the open (or by what
     // has been read, when it has grown since): room for the lines to come.
     std::size_t bytesAhead() const;
+    // Bytes from here, a line's start, to the first line to come that holds
+    // just `text` (ended by LF, CR LF or the end of the file), or to the end
+    // when none does: room for every line before it, however they read.
+    // Reads on as far as that takes, keeping what it reads.
+    std::size_t bytesBeforeLine(std::string_view text);
 
 private:
     int peek();   // next byte or -1 at the physical end
