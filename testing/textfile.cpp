@@ -240,7 +240,7 @@ bool TestFile::fill() {
     std::size_t marked = len_ / kBlock * kBlock;  // the last block, if partial, is marked again
     // Room is made by moving what is not taken yet to the front, from the
     // start of its block, so that the marks of its blocks move with it.
-    if (const std::size_t drop = pos_ / kBlock * kBlock; drop > 0 && cap_ - len_ < chunk_ / 2) {
+    if (const std::size_t drop = pos_ / kBlock * kBlock; drop > 0 && cap_ - len_ < std::max<std::size_t>(chunk_ / 2, 1)) {
         const std::size_t keep = len_ - drop;
         if (keep > 0) {
             std::memmove(buf_.get(), buf_.get() + drop, keep);
@@ -266,7 +266,8 @@ bool TestFile::fill() {
         marked = 0;
     }
     if (!mark_) mark_ = linescan::bestMarker();
-    const std::size_t want = std::min<std::uint64_t>(cap_ - len_, kMaxBankBytes + 1 - (base_ + len_));
+    const std::size_t want =
+        std::min<std::uint64_t>(std::min(cap_ - len_, chunk_), kMaxBankBytes + 1 - (base_ + len_));
     ssize_t n;
     do n = ::read(fd_, buf_.get() + len_, want);
     while (n < 0 && errno == EINTR);
@@ -301,7 +302,8 @@ std::size_t TestFile::bytesAhead() const {
     return static_cast<std::size_t>(known - (base_ + pos_));
 }
 
-std::size_t TestFile::bytesBeforeLine(std::string_view text) {
+std::size_t TestFile::bytesBeforeLine(std::string_view text, bool* found) {
+    if (found) *found = false;
     if (text.empty()) return 0;
     std::size_t at = 0;  // from pos_: a line start to try
     for (;;) {
@@ -313,7 +315,10 @@ std::size_t TestFile::bytesBeforeLine(std::string_view text) {
         if (have >= text.size() && std::memcmp(p, text.data(), text.size()) == 0) {
             const char* e = p + text.size();
             const std::size_t rest = have - text.size();
-            if (rest == 0 || e[0] == '\n' || (rest >= 2 && e[0] == '\r' && e[1] == '\n')) return at;
+            if (rest == 0 || e[0] == '\n' || (rest >= 2 && e[0] == '\r' && e[1] == '\n')) {
+                if (found) *found = true;
+                return at;
+            }
         }
         // On to the next line that starts with the text's first byte, which
         // is rarer than a line end.
@@ -334,6 +339,35 @@ std::size_t TestFile::bytesBeforeLine(std::string_view text) {
             from = pos_ + scanned;
         }
     }
+}
+
+LineNo TestFile::appendPlainLines(std::string& to, std::size_t bytes) {
+    using linescan::kBlock;
+    const std::size_t end = pos_ + std::min(bytes, len_ - pos_);
+    const char* data = buf_.get();
+    std::size_t start = pos_;  // of the line being taken
+    LineNo lines = 0;
+    for (std::size_t w = pos_ / kBlock; w * kBlock < end; ++w) {
+        std::uint64_t m = masks_[w];
+        if (w == pos_ / kBlock) m &= ~std::uint64_t{0} << (pos_ % kBlock);
+        while (m != 0) {
+            const std::size_t p = w * kBlock + static_cast<std::size_t>(std::countr_zero(m));
+            m &= m - 1;
+            if (p >= end) break;
+            if (data[p] == '\r' && p + 1 < end && data[p + 1] == '\n') continue;  // its LF ends the line
+            if (data[p] != '\n') goto done;  // a lone CR or a Ctrl+Z: left to readLine
+            to.append(data + start, (p > start && data[p - 1] == '\r' ? p - 1 : p) - start);
+            start = p + 1;
+            ++lines;
+        }
+    }
+done:
+    if (lines > 0) {
+        pos_ = start;
+        lineNo_ += lines;
+        lastLineNo_ = lineNo_ - 1;
+    }
+    return lines;
 }
 
 int TestFile::peekAt(std::size_t ahead) {

@@ -120,8 +120,14 @@ public:
     // Bytes from here, a line's start, to the first line to come that holds
     // just `text` (ended by LF, CR LF or the end of the file), or to the end
     // when none does: room for every line before it, however they read.
-    // Reads on as far as that takes, keeping what it reads.
-    std::size_t bytesBeforeLine(std::string_view text);
+    // Reads on as far as that takes, keeping what it reads; *found tells
+    // whether the line came.
+    std::size_t bytesBeforeLine(std::string_view text, bool* found = nullptr);
+    // As many readLineAppend calls as there are lines in the next `bytes`
+    // bytes (read already) that end in LF or CR LF, in one pass: stops
+    // before a line with a lone CR or a Ctrl+Z, which tell the observer.
+    // Returns how many lines it took.
+    LineNo appendPlainLines(std::string& to, std::size_t bytes);
 
 private:
     int peek();   // next byte or -1 at the physical end

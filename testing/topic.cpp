@@ -43,7 +43,11 @@ public:
     bool questionText(int block, std::string& text) {
         // Room for all of it at once: a text of many lines is copied once,
         // never again at a doubling of its string.
-        text.reserve(text.size() + file_.bytesBeforeLine("-"));
+        bool found = false;
+        const std::size_t room = file_.bytesBeforeLine("-", &found);
+        text.reserve(text.size() + room);
+        // The lines before it, when nothing but a trace would hear of them.
+        if (found && !trace_) file_.appendPlainLines(text, room);
         for (;;) {
             const LineNo before = file_.lineNo();
             const std::size_t start = text.size();
