@@ -83,7 +83,7 @@ public:
     // Only a regular file of at most kMaxBankBytes is read: a FIFO, a socket
     // or a device is refused at once, and a file that grows past the bound
     // while it is read fails at that point. The file is read a chunk at a
-    // time; only a look-ahead (a run of Ctrl+Z) or a line that does not fit
+    // time; only a look-ahead (past a run of Ctrl+Z, or bytesBeforeLine)
     // makes the buffer grow. Throws IoError.
     void openRead(const std::string& path);
     // The file must exist; a FIFO or a socket is refused. Throws IoError.
@@ -124,9 +124,9 @@ public:
     // whether the line came.
     std::size_t bytesBeforeLine(std::string_view text, bool* found = nullptr);
     // As many readLineAppend calls as there are lines in the next `bytes`
-    // bytes (read already) that end in LF or CR LF, in one pass: stops
-    // before a line with a lone CR or a Ctrl+Z, which tell the observer.
-    // Returns how many lines it took.
+    // bytes (read already) that end in LF or CR LF, in one pass. It stops
+    // before a line with a lone CR or a Ctrl+Z in it, which readLine takes
+    // and tells the observer of. Returns how many lines it took.
     LineNo appendPlainLines(std::string& to, std::size_t bytes);
 
 private:
