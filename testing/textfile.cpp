@@ -208,6 +208,7 @@ void TestFile::opened(int fd, bool reading) {
     physicalEnd_ = !reading;  // nothing to read from a file opened for appending
     buf_.reset();
     masks_.reset();
+    markFrom_ = markTo_ = 0;
     cap_ = len_ = 0;
     pos_ = 0;
     base_ = 0;
@@ -223,6 +224,7 @@ void TestFile::close() {
     fd_ = -1;
     buf_.reset();
     masks_.reset();
+    markFrom_ = markTo_ = 0;
     cap_ = len_ = 0;
     pos_ = base_ = 0;
     path_.clear();
@@ -237,7 +239,6 @@ bool TestFile::isOpen() const { return fd_ >= 0; }
 bool TestFile::fill() {
     using linescan::kBlock;
     if (physicalEnd_ || fd_ < 0 || !reading_) return false;
-    std::size_t marked = len_ / kBlock * kBlock;  // the last block, if partial, is marked again
     // Room is made by moving what is not taken yet to the front, from the
     // start of its block, so that the marks of its blocks move with it.
     if (const std::size_t drop = pos_ / kBlock * kBlock; drop > 0 && cap_ - len_ < std::max<std::size_t>(chunk_ / 2, 1)) {
@@ -249,7 +250,9 @@ bool TestFile::fill() {
         base_ += drop;
         len_ = keep;
         pos_ -= drop;
-        marked -= drop;
+        const std::size_t words = drop / kBlock;
+        markFrom_ = markFrom_ > words ? markFrom_ - words : 0;
+        markTo_ = markTo_ > words ? markTo_ - words : 0;
     }
     // The first read asks for the whole of a small file and one byte more,
     // to see its end. The buffer grows when what is kept fills it, and to a
@@ -263,11 +266,12 @@ bool TestFile::fill() {
         buf_ = std::move(bigger);
         masks_.reset(new std::uint64_t[size / kBlock + 2]);
         cap_ = static_cast<std::size_t>(size);
-        marked = 0;
+        markFrom_ = markTo_ = 0;
     }
-    if (!mark_) mark_ = linescan::bestMarker();
+    if (!scan_) scan_ = &linescan::bestMarker();
     const std::size_t want =
         std::min<std::uint64_t>(std::min(cap_ - len_, chunk_), kMaxBankBytes + 1 - (base_ + len_));
+    const std::size_t before = len_;
     ssize_t n;
     do n = ::read(fd_, buf_.get() + len_, want);
     while (n < 0 && errno == EINTR);
@@ -278,20 +282,47 @@ bool TestFile::fill() {
     if (n > 0 && !over) len_ += static_cast<std::size_t>(n);
     if (n == 0 || over) physicalEnd_ = true;
     std::memset(buf_.get() + len_, 0, kBlock);  // no stop past the end
-    mark_(buf_.get() + marked, (len_ - marked + kBlock - 1) / kBlock, masks_.get() + marked / kBlock);
+    markTo_ = std::min(markTo_, before / kBlock);  // a partial last block has more in it now
     if (n < 0) throw IoError::fromErrno(err);
     if (over) throw overBound(path_);
     return n > 0;
 }
 
-inline std::size_t TestFile::runEnd(std::size_t from) const {
+void TestFile::markBlocks(std::size_t from, std::size_t to) {
+    scan_->mark(buf_.get() + from * linescan::kBlock, to - from, masks_.get() + from);
+}
+
+void TestFile::ensureMarked(std::size_t from, std::size_t to) {
+    if (from >= markFrom_ && from <= markTo_) {
+        if (to > markTo_) markBlocks(markTo_, to);
+        markTo_ = std::max(markTo_, to);
+        return;
+    }
+    markBlocks(from, to);
+    markFrom_ = from;
+    markTo_ = to;
+}
+
+std::size_t TestFile::findStop(std::size_t from) {
+    using linescan::kBlock;
+    if (from >= len_) return len_;
+    const std::size_t at = from + scan_->find(buf_.get() + from, len_ - from);
+    // The lines after it are likely short: the next few KB are marked.
+    if (at < len_) {
+        const std::size_t w = at / kBlock;
+        ensureMarked(w, std::min((len_ + kBlock - 1) / kBlock, w + kMarkAhead));
+    }
+    return at;
+}
+
+inline std::size_t TestFile::runEnd(std::size_t from) {
     using linescan::kBlock;
     if (from >= len_) return len_;
     std::size_t w = from / kBlock;
+    if (w < markFrom_ || w >= markTo_) return findStop(from);
     std::uint64_t m = masks_[w] & (~std::uint64_t{0} << (from % kBlock));
-    const std::size_t words = (len_ + kBlock - 1) / kBlock;
     while (m == 0) {
-        if (++w == words) return len_;
+        if (++w == markTo_) return findStop(w * kBlock);
         m = masks_[w];
     }
     return w * kBlock + static_cast<std::size_t>(std::countr_zero(m));
@@ -344,6 +375,8 @@ std::size_t TestFile::bytesBeforeLine(std::string_view text, bool* found) {
 LineNo TestFile::appendPlainLines(std::string& to, std::size_t bytes) {
     using linescan::kBlock;
     const std::size_t end = pos_ + std::min(bytes, len_ - pos_);
+    if (end == pos_) return 0;
+    ensureMarked(pos_ / kBlock, (end + kBlock - 1) / kBlock);
     const char* data = buf_.get();
     std::size_t start = pos_;  // of the line being taken
     LineNo lines = 0;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "linescan.h"
+
 namespace tutor {
 
 // An I/O error of the text-file runtime, with its code and message.
@@ -141,7 +143,10 @@ private:
     // Reads more from the OS after what is not taken yet, which moves to the
     // front of the buffer; false at the physical end.
     bool fill();
-    std::size_t runEnd(std::size_t from) const;  // the next stop from `from` on, or len_
+    std::size_t runEnd(std::size_t from);  // the next stop from `from` on, or len_
+    std::size_t findStop(std::size_t from);  // runEnd past the marks, which then follow it
+    void ensureMarked(std::size_t from, std::size_t to);  // blocks [from, to)
+    void markBlocks(std::size_t from, std::size_t to);
 
     int fd_ = -1;
     bool reading_ = false;
@@ -151,9 +156,12 @@ private:
     std::size_t pos_ = 0;
     std::uint64_t base_ = 0;  // offset in the file of buf_[0]
     std::size_t chunk_ = kReadChunk;
-    // Bit i of masks_[k]: buf_[64 k + i] stops a line (LF, CR or Ctrl+Z).
+    // Bit i of masks_[k]: buf_[64 k + i] stops a line (LF, CR or Ctrl+Z),
+    // for the blocks k in [markFrom_, markTo_).
     std::unique_ptr<std::uint64_t[]> masks_;
-    void (*mark_)(const char*, std::size_t, std::uint64_t*) = nullptr;
+    std::size_t markFrom_ = 0, markTo_ = 0;
+    static constexpr std::size_t kMarkAhead = 64;  // blocks marked past a stop found by search
+    const linescan::Marker* scan_ = nullptr;
     std::uint64_t ctrlZTold_ = UINT64_MAX;  // offset of the last Ctrl+Z told
     LineNo lineNo_ = 1;
     LineNo lastLineNo_ = 0;

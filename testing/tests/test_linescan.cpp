@@ -55,8 +55,26 @@ TEST(LineScan, EveryMarkerAgreesWithThePortableOne) {
     }
     // The one the reader uses is among them.
     bool listed = false;
-    for (const Marker& m : all) listed = listed || m.mark == tutor::linescan::bestMarker();
+    for (const Marker& m : all) listed = listed || m.mark == tutor::linescan::bestMarker().mark;
     EXPECT_TRUE(listed);
+}
+
+TEST(LineScan, EverySearchFindsTheFirstStopAtEveryDistance) {
+    // The first stop at each distance from the start, over the lengths that
+    // end inside and past each block size the searches step by, with later
+    // stops after it that must not be taken.
+    const std::vector<Marker> all = tutor::linescan::markers();
+    for (const char stop : {'\n', '\r', '\x1A'}) {
+        for (std::size_t n = 0; n <= 300; ++n) {
+            for (std::size_t at = 0; at <= n; at += (n < 140 ? 1 : 7)) {
+                std::string s(n, '\x1B');  // a bit away from Ctrl+Z
+                if (at < n) s[at] = stop;
+                for (std::size_t k = at + 1; k < n; k += 3) s[k] = '\n';
+                for (const Marker& m : all)
+                    ASSERT_EQ(m.find(s.data(), n), at) << m.name << ": stop " << int(stop) << " at " << at << " of " << n;
+            }
+        }
+    }
 }
 
 }  // namespace
