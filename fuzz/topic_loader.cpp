@@ -1,9 +1,11 @@
-// The topic loader on any bytes, then a whole run over what it accepted,
-// answering each statement with the option the input's last byte picks.
+// The topic loader on any bytes, traced and not (the same bank), then a whole
+// run over what it accepted, answering each statement with the option the
+// input's last byte picks.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "../testing/tests/fake_view.h"
 #include "input_file.h"
@@ -31,17 +33,43 @@ const std::string& logFile() {
     return path;
 }
 
+// What the load ends in: "" or the error's message.
+std::string load(const std::string& path, tutor::TopicBank& bank, tutor::BankTrace* trace) {
+    try {
+        tutor::ReadTopicBank(path, bank, trace);
+    } catch (const tutor::IoError& e) {
+        return e.what();
+    } catch (const tutor::BankError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+bool same(const tutor::TopicBank& a, const tutor::TopicBank& b) {
+    if (a.QuestionCount != b.QuestionCount || a.BlocksRead != b.BlocksRead) return false;
+    for (int i = 1; i <= a.BlocksRead; ++i) {
+        const tutor::TTest &x = a.Tests[i], &y = b.Tests[i];
+        if (x.Question != y.Question || x.StatementCount != y.StatementCount || x.OptionCount != y.OptionCount)
+            return false;
+        for (int k = 1; k <= x.StatementCount && k <= tutor::kMaxStatements; ++k)
+            if (x.Statements[k].Text != y.Statements[k].Text || x.Statements[k].Answer != y.Statements[k].Answer)
+                return false;
+        for (int j = 1; j <= x.OptionCount && j <= tutor::kMaxOptions; ++j)
+            if (x.Options[j] != y.Options[j]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = fuzz::inputFile(data, size);
     static tutor::TopicBank bank;
     Trace trace;
-    try {
-        tutor::ReadTopicBank(path, bank, &trace);
-    } catch (const tutor::IoError&) {
-    } catch (const tutor::BankError&) {
-    }
+    const std::string traced = load(path, bank, &trace);
+    // Untraced, a text's plain lines are joined in one go: the same bank.
+    static tutor::TopicBank plain;
+    if (load(path, plain, nullptr) != traced || !same(plain, bank)) __builtin_trap();
 
     tutor::fake::View view;
     tutor::TestRuns runs(view);

@@ -1,6 +1,9 @@
 #include "textfile.h"
 
+#include "linescan.h"
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,7 +17,6 @@ namespace tutor {
 namespace {
 
 constexpr int kCtrlZ = 26;
-constexpr std::size_t kChunk = 64 * 1024;
 
 // What the runtime calls a missing path: the folder the file should be in is not there.
 bool parentFolderExists(const std::string& path) {
@@ -23,38 +25,6 @@ bool parentFolderExists(const std::string& path) {
     std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
     struct stat st {};
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::size_t bytewise(const char* data, std::size_t i, std::size_t size) {
-    for (; i < size; ++i) {
-        const char c = data[i];
-        if (c == '\n' || c == '\r' || c == kCtrlZ) break;
-    }
-    return i;
-}
-
-// End of the bytes from `from` on that are none of LF, CR and Ctrl+Z. Short
-// lines are searched 16 bytes at a time in one pass, where memchr calls
-// would cost more than the bytes; past 256 bytes memchr takes over, once for
-// each of the three.
-std::size_t plainRunEnd(const char* data, std::size_t from, std::size_t size) {
-    using Block = unsigned char __attribute__((vector_size(16)));
-    std::size_t i = from;
-    for (const std::size_t shortEnd = std::min(size, from + 256); i + 16 <= shortEnd; i += 16) {
-        Block b;
-        std::memcpy(&b, data + i, sizeof b);
-        const auto hit = (b == '\n') | (b == '\r') | (b == kCtrlZ);
-        std::uint64_t half[2];
-        std::memcpy(half, &hit, sizeof half);
-        if ((half[0] | half[1]) != 0) return bytewise(data, i, size);
-    }
-    if (size - i < 16) return bytewise(data, i, size);
-    const char* p = data + i;
-    const char* end = data + size;
-    if (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) end = static_cast<const char*>(lf);
-    if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) end = static_cast<const char*>(cr);
-    if (const void* z = std::memchr(p, kCtrlZ, static_cast<std::size_t>(end - p))) end = static_cast<const char*>(z);
-    return static_cast<std::size_t>(end - data);
 }
 
 int hexDigit(char c) {
@@ -207,7 +177,7 @@ void TestFile::openRead(const std::string& path) {
     }
     opened(fd, true);
     path_ = path;
-    firstRead_ = static_cast<std::size_t>(st.st_size) + 1;  // at most the bound + 1
+    openSize_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 void TestFile::openAppend(const std::string& path) {
@@ -237,12 +207,15 @@ void TestFile::opened(int fd, bool reading) {
     reading_ = reading;
     physicalEnd_ = !reading;  // nothing to read from a file opened for appending
     buf_.reset();
+    masks_.reset();
+    markFrom_ = markTo_ = 0;
     cap_ = len_ = 0;
     pos_ = 0;
+    base_ = 0;
     ctrlZTold_ = UINT64_MAX;
     lineNo_ = 1;
     lastLineNo_ = 0;
-    firstRead_ = 0;
+    openSize_ = 0;
 }
 
 void TestFile::close() {
@@ -250,8 +223,10 @@ void TestFile::close() {
     int fd = fd_;
     fd_ = -1;
     buf_.reset();
+    masks_.reset();
+    markFrom_ = markTo_ = 0;
     cap_ = len_ = 0;
-    pos_ = 0;
+    pos_ = base_ = 0;
     path_.clear();
     // A network file system may report a failed write only here. After EINTR
     // Linux has released the descriptor already: closing again could close
@@ -261,44 +236,181 @@ void TestFile::close() {
 
 bool TestFile::isOpen() const { return fd_ >= 0; }
 
-void TestFile::fill() {
-    // Every byte read stays (the bound keeps that small), so a line is
-    // copied once, from here into its string. The first read asks for the
-    // whole file and one byte more, to see its end.
-    std::size_t want = firstRead_ > 0 ? firstRead_ : cap_ > len_ ? cap_ - len_ : std::max(len_, kChunk);
-    firstRead_ = 0;
-    want = std::min<std::size_t>(want, kMaxBankBytes + 1 - len_);
-    if (len_ + want > cap_) {
-        std::unique_ptr<char[]> bigger(new char[len_ + want]);  // left uninitialised: read() fills it
+bool TestFile::fill() {
+    using linescan::kBlock;
+    if (physicalEnd_ || fd_ < 0 || !reading_) return false;
+    // Room is made by moving what is not taken yet to the front, from the
+    // start of its block, so that the marks of its blocks move with it.
+    if (const std::size_t drop = pos_ / kBlock * kBlock; drop > 0 && cap_ - len_ < std::max<std::size_t>(chunk_ / 2, 1)) {
+        const std::size_t keep = len_ - drop;
+        if (keep > 0) {
+            std::memmove(buf_.get(), buf_.get() + drop, keep);
+            std::memmove(masks_.get(), masks_.get() + drop / kBlock, (keep + kBlock - 1) / kBlock * sizeof(std::uint64_t));
+        }
+        base_ += drop;
+        len_ = keep;
+        pos_ -= drop;
+        const std::size_t words = drop / kBlock;
+        markFrom_ = markFrom_ > words ? markFrom_ - words : 0;
+        markTo_ = markTo_ > words ? markTo_ - words : 0;
+    }
+    // The first read asks for the whole of a small file and one byte more,
+    // to see its end. The buffer grows when what is kept fills it, and to a
+    // whole chunk when the file has outgrown its size at the open.
+    if (cap_ == 0 || len_ == cap_ || (cap_ < chunk_ && base_ + len_ > openSize_)) {
+        std::uint64_t size = cap_ == 0 ? std::min<std::uint64_t>(chunk_, openSize_ + 1) : std::max(2 * cap_, chunk_);
+        size = std::min<std::uint64_t>(size, kMaxBankBytes + 1);
+        // A block of slack after the bytes: the last block is marked whole.
+        std::unique_ptr<char[]> bigger(new char[size + kBlock]);  // left uninitialised: read() fills it
         if (len_ > 0) std::memcpy(bigger.get(), buf_.get(), len_);
         buf_ = std::move(bigger);
-        cap_ = len_ + want;
+        masks_.reset(new std::uint64_t[size / kBlock + 2]);
+        cap_ = static_cast<std::size_t>(size);
+        markFrom_ = markTo_ = 0;
     }
+    if (!scan_) scan_ = &linescan::bestMarker();
+    const std::size_t want =
+        std::min<std::uint64_t>(std::min(cap_ - len_, chunk_), kMaxBankBytes + 1 - (base_ + len_));
+    const std::size_t before = len_;
     ssize_t n;
     do n = ::read(fd_, buf_.get() + len_, want);
     while (n < 0 && errno == EINTR);
-    if (n < 0) throw IoError::fromErrno(errno);
-    len_ += static_cast<std::size_t>(n);
-    if (n == 0) physicalEnd_ = true;
-    // The size seen at the open may have grown since, or lied.
-    if (len_ > kMaxBankBytes) throw overBound(path_);
+    const int err = n < 0 ? errno : 0;
+    // The size seen at the open may have grown since, or lied: a read that
+    // goes past the bound is dropped, and nothing after it is read.
+    const bool over = n > 0 && base_ + len_ + static_cast<std::uint64_t>(n) > kMaxBankBytes;
+    if (n > 0 && !over) len_ += static_cast<std::size_t>(n);
+    if (n == 0 || over) physicalEnd_ = true;
+    std::memset(buf_.get() + len_, 0, kBlock);  // no stop past the end
+    markTo_ = std::min(markTo_, before / kBlock);  // a partial last block has more in it now
+    if (n < 0) throw IoError::fromErrno(err);
+    if (over) throw overBound(path_);
+    return n > 0;
+}
+
+void TestFile::markBlocks(std::size_t from, std::size_t to) {
+    scan_->mark(buf_.get() + from * linescan::kBlock, to - from, masks_.get() + from);
+}
+
+void TestFile::ensureMarked(std::size_t from, std::size_t to) {
+    if (from >= markFrom_ && from <= markTo_) {
+        if (to > markTo_) markBlocks(markTo_, to);
+        markTo_ = std::max(markTo_, to);
+        return;
+    }
+    markBlocks(from, to);
+    markFrom_ = from;
+    markTo_ = to;
+}
+
+std::size_t TestFile::findStop(std::size_t from) {
+    using linescan::kBlock;
+    if (from >= len_) return len_;
+    const std::size_t at = from + scan_->find(buf_.get() + from, len_ - from);
+    // The lines after it are likely short: the next few KB are marked.
+    if (at < len_) {
+        const std::size_t w = at / kBlock;
+        ensureMarked(w, std::min((len_ + kBlock - 1) / kBlock, w + kMarkAhead));
+    }
+    return at;
+}
+
+inline std::size_t TestFile::runEnd(std::size_t from) {
+    using linescan::kBlock;
+    if (from >= len_) return len_;
+    std::size_t w = from / kBlock;
+    if (w < markFrom_ || w >= markTo_) return findStop(from);
+    std::uint64_t m = masks_[w] & (~std::uint64_t{0} << (from % kBlock));
+    while (m == 0) {
+        if (++w == markTo_) return findStop(w * kBlock);
+        m = masks_[w];
+    }
+    return w * kBlock + static_cast<std::size_t>(std::countr_zero(m));
+}
+
+std::size_t TestFile::bytesAhead() const {
+    const std::uint64_t known = std::max<std::uint64_t>(openSize_, base_ + len_);
+    return static_cast<std::size_t>(known - (base_ + pos_));
+}
+
+std::size_t TestFile::bytesBeforeLine(std::string_view text, bool* found) {
+    if (found) *found = false;
+    if (text.empty()) return 0;
+    std::size_t at = 0;  // from pos_: a line start to try
+    for (;;) {
+        while (len_ - pos_ < at + text.size() + 2 && fill()) {
+        }
+        const char* data = buf_.get();
+        const std::size_t have = len_ - pos_ - at;
+        const char* p = data + pos_ + at;
+        if (have >= text.size() && std::memcmp(p, text.data(), text.size()) == 0) {
+            const char* e = p + text.size();
+            const std::size_t rest = have - text.size();
+            if (rest == 0 || e[0] == '\n' || (rest >= 2 && e[0] == '\r' && e[1] == '\n')) {
+                if (found) *found = true;
+                return at;
+            }
+        }
+        // On to the next line that starts with the text's first byte, which
+        // is rarer than a line end.
+        std::size_t from = pos_ + at + 1;
+        for (;;) {
+            const void* hit = from < len_ ? std::memchr(buf_.get() + from, text[0], len_ - from) : nullptr;
+            if (hit) {
+                const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.get());
+                if (buf_[q - 1] == '\n') {
+                    at = q - pos_;
+                    break;
+                }
+                from = q + 1;
+                continue;
+            }
+            const std::size_t scanned = len_ - pos_;
+            if (!fill()) return bytesAhead();
+            from = pos_ + scanned;
+        }
+    }
+}
+
+LineNo TestFile::appendPlainLines(std::string& to, std::size_t bytes) {
+    using linescan::kBlock;
+    const std::size_t end = pos_ + std::min(bytes, len_ - pos_);
+    if (end == pos_) return 0;
+    ensureMarked(pos_ / kBlock, (end + kBlock - 1) / kBlock);
+    const char* data = buf_.get();
+    std::size_t start = pos_;  // of the line being taken
+    LineNo lines = 0;
+    for (std::size_t w = pos_ / kBlock; w * kBlock < end; ++w) {
+        std::uint64_t m = masks_[w];
+        if (w == pos_ / kBlock) m &= ~std::uint64_t{0} << (pos_ % kBlock);
+        while (m != 0) {
+            const std::size_t p = w * kBlock + static_cast<std::size_t>(std::countr_zero(m));
+            m &= m - 1;
+            if (p >= end) break;
+            if (data[p] == '\r' && p + 1 < end && data[p + 1] == '\n') continue;  // its LF ends the line
+            if (data[p] != '\n') goto done;  // a lone CR or a Ctrl+Z: left to readLine
+            to.append(data + start, (p > start && data[p - 1] == '\r' ? p - 1 : p) - start);
+            start = p + 1;
+            ++lines;
+        }
+    }
+done:
+    if (lines > 0) {
+        pos_ = start;
+        lineNo_ += lines;
+        lastLineNo_ = lineNo_ - 1;
+    }
+    return lines;
 }
 
 int TestFile::peekAt(std::size_t ahead) {
     while (len_ - pos_ <= ahead) {
-        if (physicalEnd_ || fd_ < 0 || !reading_) return -1;
-        fill();
+        if (!fill()) return -1;
     }
     return static_cast<unsigned char>(buf_[pos_ + ahead]);
 }
 
 int TestFile::peek() { return peekAt(0); }
-
-int TestFile::get() {
-    int c = peekAt(0);
-    if (c >= 0) ++pos_;
-    return c;
-}
 
 bool TestFile::ctrlZRunToEnd(std::size_t* run) {
     std::size_t k = 1;
@@ -309,7 +421,7 @@ bool TestFile::ctrlZRunToEnd(std::size_t* run) {
 
 void TestFile::tellCtrlZ() {
     // eof() may be asked at the same Ctrl+Z before a read skips it.
-    const std::uint64_t at = pos_;
+    const std::uint64_t at = base_ + pos_;
     if (at == ctrlZTold_) return;
     ctrlZTold_ = at;
     if (observer_) observer_->ctrlZInside(lineNo_);
@@ -341,7 +453,7 @@ void TestFile::skipRestOfLine() {
             pos_ += run;
             continue;
         }
-        const std::size_t end = plainRunEnd(buf_.get(), pos_, len_);
+        const std::size_t end = runEnd(pos_);
         if (end > pos_) {
             pos_ = end;
             continue;
@@ -364,23 +476,29 @@ std::string TestFile::readLine() {
 void TestFile::readLineAppend(std::string& line) {
     lastLineNo_ = lineNo_;
     for (;;) {
-        int c = peek();
-        if (c < 0) return;
-        // Take the plain bytes already buffered in one go.
-        const std::size_t end = plainRunEnd(buf_.get(), pos_, len_);
-        if (end > pos_) {
-            line.append(buf_.get() + pos_, end - pos_);
-            pos_ = end;
+        if (pos_ == len_ && !fill()) return;
+        const std::size_t end = runEnd(pos_);
+        const char* data = buf_.get();
+        if (end == len_) {
+            // No stop buffered. A line that fits in half the buffer is read
+            // on behind and taken in one piece, so its string is sized once.
+            if (pos_ > 0 && len_ - pos_ <= cap_ / 2 && !physicalEnd_) {
+                fill();
+                continue;
+            }
+            line.append(data + pos_, len_ - pos_);
+            pos_ = len_;
             continue;
         }
+        line.append(data + pos_, end - pos_);
+        pos_ = end + 1;
+        const char c = data[end];
         if (c == '\n') {
-            ++pos_;
             ++lineNo_;
             return;
         }
         if (c == '\r') {
-            ++pos_;
-            if (peek() == '\n') {
+            if (pos_ < len_ ? data[pos_] == '\n' : peek() == '\n') {
                 ++pos_;
                 ++lineNo_;
                 return;
@@ -390,6 +508,7 @@ void TestFile::readLineAppend(std::string& line) {
         }
         // Ctrl+Z: a trailing run is the end and stays; one with text after it
         // ends the line and takes the rest of the line with it.
+        --pos_;
         if (ctrlZRunToEnd()) return;
         skipRestOfLine();
         return;

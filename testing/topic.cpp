@@ -20,7 +20,6 @@ const TopicVariant kTopicVariants[4] = {
 namespace {
 
 constexpr int kLabelWidth = layout::kLabelWidth;
-constexpr std::size_t kLongText = 64 * 1024;
 
 // Reads a topic bank line by line and tells the trace where each line went.
 class BankReader {
@@ -42,15 +41,14 @@ public:
 
     // The question text up to its "-" line; false when the file ends first.
     bool questionText(int block, std::string& text) {
-        bool reserved = false;
+        // Room for all of it at once: a text of many lines is copied once,
+        // never again at a doubling of its string.
+        bool found = false;
+        const std::size_t room = file_.bytesBeforeLine("-", &found);
+        text.reserve(text.size() + room);
+        // The lines before it, when nothing but a trace would hear of them.
+        if (found && !trace_) file_.appendPlainLines(text, room);
         for (;;) {
-            // A text of many lines would be copied again at every doubling
-            // of its string; past some length room for the rest of the file
-            // is taken at once, and given back below if most of it was not used.
-            if (!reserved && text.size() >= kLongText) {
-                text.reserve(text.size() + file_.bufferedAhead());
-                reserved = true;
-            }
             const LineNo before = file_.lineNo();
             const std::size_t start = text.size();
             file_.readLineAppend(text);  // read in place: a long question is copied once
@@ -60,7 +58,6 @@ public:
             if (bytes.empty() && file_.lineNo() == before) return false;
             if (bytes == "-") {
                 text.resize(start);
-                if (reserved && text.capacity() / 2 > text.size()) text.shrink_to_fit();
                 report(LineRole::QuestionEnd, block, 0, "-");
                 return true;
             }

@@ -71,6 +71,31 @@ TEST_P(LoaderAccepts, ReadsTheBlockAsWritten) {
     for (int j = 1; j <= t.OptionCount; ++j) EXPECT_EQ(t.Options[j], c.options[j - 1]) << "option " << j;
 }
 
+// Traced, the lines of a text are read one by one instead of joined in one
+// go: the bank must come out the same.
+TEST_P(LoaderAccepts, SameWhenTraced) {
+    const Accepted& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("bank.txt", c.bytes);
+    TopicBank plain, traced;
+    tutor::BankTrace trace;
+    tutor::ReadTopicBank(path, plain);
+    tutor::ReadTopicBank(path, traced, &trace);
+    EXPECT_EQ(traced.QuestionCount, plain.QuestionCount);
+    ASSERT_EQ(traced.BlocksRead, plain.BlocksRead);
+    for (int b = 1; b <= plain.BlocksRead; ++b) {
+        const tutor::TTest &p = plain.Tests[b], &t = traced.Tests[b];
+        EXPECT_EQ(t.Question, p.Question) << "block " << b;
+        ASSERT_EQ(t.StatementCount, p.StatementCount) << "block " << b;
+        for (int k = 1; k <= p.StatementCount; ++k) {
+            EXPECT_EQ(t.Statements[k].Text, p.Statements[k].Text) << "block " << b << " statement " << k;
+            EXPECT_EQ(t.Statements[k].Answer, p.Statements[k].Answer) << "block " << b << " statement " << k;
+        }
+        ASSERT_EQ(t.OptionCount, p.OptionCount) << "block " << b;
+        for (int j = 1; j <= p.OptionCount; ++j) EXPECT_EQ(t.Options[j], p.Options[j]) << "block " << b;
+    }
+}
+
 // A question text of many numbered lines, over 100 KB joined.
 struct LongText {
     std::string lines, joined;
@@ -146,6 +171,12 @@ std::vector<Accepted> AcceptedCases() {
         // A Ctrl+Z with text after it inside a text costs the rest of its
         // line, not the block; where a block would start it ends the file.
         {"CtrlZInsideAText", Lines({"1", "Q\x1Alost", "\x1A", "more", "-", "1", "s.a"}) + ab, 1, 1, 1, "Qmore",
+         {{"s", "a"}}, {"a", "b"}},
+        {"LoneCrInsideALongText",
+         Lines({"1"}) + text.lines + "x\ry\r\n" + text.lines + Lines({"-", "1", "s.a"}) + ab, 1, 1, 1,
+         text.joined + "xy" + text.joined, {{"s", "a"}}, {"a", "b"}},
+        {"LfOnlyText", "1\nab\ncd\n-\n1\ns.a\n2\na\nb\n", 1, 1, 1, "abcd", {{"s", "a"}}, {"a", "b"}},
+        {"DashBeforeLoneCrEndsTheText", Lines({"1", "Q", "-\r", "1", "s.a"}) + ab, 1, 1, 1, "Q",
          {{"s", "a"}}, {"a", "b"}},
         {"CtrlZBeforeABlockEndsTheFile", Lines({"2"}) + Blocks(1) + "\x1A" + Block("Q2"), 2, 1, 1, "Q1",
          {{"s", "a"}}, {"a", "b"}},
