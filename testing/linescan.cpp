@@ -1,6 +1,7 @@
 #include "linescan.h"
 
 #include <bit>
+#include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -108,8 +109,18 @@ std::size_t findPortable(const char* data, std::size_t n) {
     return i;
 }
 
+// The C library's search, three passes over a long line but vectorised on
+// every processor: what serves where none of the searches above is built.
+std::size_t findLibc(const char* data, std::size_t n) {
+    const char* end = data + n;
+    if (const void* lf = std::memchr(data, '\n', n)) end = static_cast<const char*>(lf);
+    if (const void* cr = std::memchr(data, '\r', static_cast<std::size_t>(end - data))) end = static_cast<const char*>(cr);
+    if (const void* z = std::memchr(data, kCtrlZ, static_cast<std::size_t>(end - data))) end = static_cast<const char*>(z);
+    return static_cast<std::size_t>(end - data);
+}
+
 std::vector<Marker> markers() {
-    std::vector<Marker> all = {{"portable", markPortable, findPortable}};
+    std::vector<Marker> all = {{"portable", markPortable, findPortable}, {"libc", markPortable, findLibc}};
 #if TUTOR_LINESCAN_X86 && defined(__SSE2__)
     all.push_back({"sse2", markSse2, findSse2});
     if (hasAvx2()) all.push_back({"avx2", markAvx2, findAvx2});

@@ -28,6 +28,8 @@ struct Marker {
 // Byte by byte: the rule the others must match.
 void markPortable(const char* data, std::size_t blocks, std::uint64_t* masks);
 std::size_t findPortable(const char* data, std::size_t n);
+// memchr, for processors without a search of their own here.
+std::size_t findLibc(const char* data, std::size_t n);
 // Every way this processor can run, the portable one first.
 std::vector<Marker> markers();
 // The fastest of them, chosen once.
