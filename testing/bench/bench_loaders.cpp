@@ -2,10 +2,16 @@
 // any reader of it stands on. Throughput is in the bytes_per_second column.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "runs.h"
 #include "tests/temp_dir.h"
@@ -56,7 +62,17 @@ struct Bank {
     TempDir dir;
     std::string path;
     std::size_t size;
-    explicit Bank(const std::string& bytes) : path(dir.write("bank.txt", bytes)), size(bytes.size()) {}
+    explicit Bank(const std::string& bytes) : path(dir.write("bank.txt", bytes)), size(bytes.size()) { settle(); }
+
+    // Pages still waiting for the disk read several times slower than clean
+    // ones, and the first benchmarks would pay for it: the file is written
+    // out before anything is measured.
+    void settle() const {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!synced) throw std::runtime_error("cannot sync " + path);
+    }
 };
 
 const Bank& general() {
@@ -100,6 +116,74 @@ void freadChunks(benchmark::State& state, const Bank& bank) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bank.size));
 }
 
+// Where each string a loader keeps comes from: line pieces of the file, in
+// order, each appended to the string `target`.
+struct Pieces {
+    struct Piece {
+        std::size_t at, size, target;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::size_t> targetBytes;
+};
+
+// Every CR LF line is a string of its own, except that the lines of a topic
+// question text (from after a block's head to its "-" line) make one.
+Pieces piecesOf(const std::string& bytes, bool topic) {
+    Pieces p;
+    bool inText = topic;
+    bool joining = false;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        const std::size_t size = (end == std::string::npos ? bytes.size() : end) - at;
+        const std::string_view line(bytes.data() + at, size);
+        if (topic && line == "-") inText = false;
+        if (topic && line.empty()) inText = true;
+        const bool text = inText && !line.empty() && at > 0;
+        if (!(text && joining)) p.targetBytes.push_back(0);
+        joining = text;
+        p.pieces.push_back({at, size, p.targetBytes.size() - 1});
+        p.targetBytes.back() += size;
+        at += size + 2;
+    }
+    return p;
+}
+
+// The least a loader that keeps its own strings costs: the file read through
+// one buffer the size of the reader's, and each string, sized once, filled
+// from it at line ends known beforehand. No search, no checks.
+void keepStrings(benchmark::State& state, const Bank& bank, const Pieces& p) {
+    std::vector<char> buf(tutor::kReadChunk);
+    std::vector<std::string> kept(p.targetBytes.size());
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(bank.path.c_str(), "rb");
+        if (!f) {
+            state.SkipWithError("cannot open the bank");
+            return;
+        }
+        std::size_t base = 0, next = 0;
+        std::string cur;
+        for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0; base += n) {
+            for (; next < p.pieces.size(); ++next) {
+                const auto& piece = p.pieces[next];
+                if (cur.empty()) cur.reserve(p.targetBytes[piece.target]);
+                const std::size_t from = std::max(piece.at, base);
+                const std::size_t to = std::min(piece.at + piece.size, base + n);
+                if (from < to) cur.append(buf.data() + (from - base), to - from);
+                if (piece.at + piece.size > base + n) break;
+                if (next + 1 == p.pieces.size() || p.pieces[next + 1].target != piece.target) {
+                    kept[piece.target] = std::move(cur);
+                    cur = std::string();
+                }
+            }
+        }
+        std::fclose(f);
+        benchmark::DoNotOptimize(kept.back().data());
+    }
+    for (std::size_t t = 0; t < kept.size(); ++t)
+        if (kept[t].size() != p.targetBytes[t]) state.SkipWithError("a string was not filled");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bank.size));
+}
+
 void BM_Fread10MBGeneral(benchmark::State& state) { freadWhole(state, general()); }
 BENCHMARK(BM_Fread10MBGeneral)->Unit(benchmark::kMillisecond);
 void BM_FreadChunks10MBGeneral(benchmark::State& state) { freadChunks(state, general()); }
@@ -114,6 +198,12 @@ void BM_ReadGeneralBank10MB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * general().size));
 }
 BENCHMARK(BM_ReadGeneralBank10MB)->Unit(benchmark::kMillisecond);
+
+void BM_KeepStrings10MBGeneral(benchmark::State& state) {
+    static const Pieces pieces = piecesOf(generalBank(), false);
+    keepStrings(state, general(), pieces);
+}
+BENCHMARK(BM_KeepStrings10MBGeneral)->Unit(benchmark::kMillisecond);
 
 void BM_Fread10MBTopic(benchmark::State& state) { freadWhole(state, topic()); }
 BENCHMARK(BM_Fread10MBTopic)->Unit(benchmark::kMillisecond);
@@ -131,5 +221,11 @@ void BM_ReadTopicBank10MB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * topic().size));
 }
 BENCHMARK(BM_ReadTopicBank10MB)->Unit(benchmark::kMillisecond);
+
+void BM_KeepStrings10MBTopic(benchmark::State& state) {
+    static const Pieces pieces = piecesOf(topicBank(), true);
+    keepStrings(state, topic(), pieces);
+}
+BENCHMARK(BM_KeepStrings10MBTopic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
