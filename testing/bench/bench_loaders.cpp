@@ -5,13 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "runs.h"
 #include "tests/temp_dir.h"
@@ -62,17 +58,7 @@ struct Bank {
     TempDir dir;
     std::string path;
     std::size_t size;
-    explicit Bank(const std::string& bytes) : path(dir.write("bank.txt", bytes)), size(bytes.size()) { settle(); }
-
-    // Pages still waiting for the disk read several times slower than clean
-    // ones, and the first benchmarks would pay for it: the file is written
-    // out before anything is measured.
-    void settle() const {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        const bool synced = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        if (!synced) throw std::runtime_error("cannot sync " + path);
-    }
+    explicit Bank(const std::string& bytes) : path(dir.write("bank.txt", bytes)), size(bytes.size()) {}
 };
 
 const Bank& general() {
