@@ -26,48 +26,63 @@ win_is_system_dll() {
   [ -e "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/$lower" ]
 }
 
-# win_deploy OUT QT_PREFIX EXE...: copies the programs, the plugins and every
-# DLL they import recursively from Qt and the MinGW runtime, then strips them.
-win_deploy() {
+# win_resolve_imports OUT QT_PREFIX FILE...: copies into OUT every DLL the
+# files import, recursively, from Qt and the MinGW runtime.
+win_resolve_imports() {
   local out="$1" qt="$2"; shift 2
   local search=("$qt/bin") d
   while read -r d; do search+=("$d"); done < <(win_runtime_dirs | sort -u)
-  rm -rf "$out"
-  mkdir -p "$out"
-  local queue=() exe p
-  for exe in "$@"; do
-    cp "$exe" "$out/"
-    queue+=("$out/$(basename "$exe")")
-  done
-  for p in "${win_qt_plugins[@]}"; do
-    [ -f "$qt/plugins/$p" ] || win_die "Qt plugin $p is missing in $qt"
-    mkdir -p "$out/$(dirname "$p")"
-    cp "$qt/plugins/$p" "$out/$p"
-    queue+=("$out/$p")
-  done
+  local queue=("$@") file dll found
   local -A seen=()
-  local file dll found
   while [ ${#queue[@]} -gt 0 ]; do
     file="${queue[0]}"; queue=("${queue[@]:1}")
     while read -r dll; do
       [ -n "$dll" ] && [ -z "${seen[${dll,,}]:-}" ] || continue
       seen[${dll,,}]=1
+      [ -f "$out/$dll" ] && { queue+=("$out/$dll"); continue; }
       found=""
       for d in "${search[@]}"; do
         [ -f "$d/$dll" ] && { found="$d/$dll"; break; }
       done
       if [ -n "$found" ]; then
         cp "$found" "$out/$dll"
+        "$win_triple-strip" --strip-unneeded "$out/$dll"
         queue+=("$out/$dll")
       elif ! win_is_system_dll "$dll"; then
         win_die "$(basename "$file") imports $dll, found neither in Qt, the MinGW runtime nor the system"
       fi
     done < <(win_imports "$file")
   done
+}
+
+# win_deploy_plugin OUT QT_PREFIX PLUGIN: one more Qt plugin, with its imports.
+win_deploy_plugin() {
+  local out="$1" qt="$2" p="$3"
+  [ -f "$qt/plugins/$p" ] || win_die "Qt plugin $p is missing in $qt"
+  mkdir -p "$out/$(dirname "$p")"
+  cp "$qt/plugins/$p" "$out/$p"
+  "$win_triple-strip" --strip-unneeded "$out/$p"
+  win_resolve_imports "$out" "$qt" "$out/$p"
+}
+
+# win_deploy OUT QT_PREFIX EXE...: a fresh folder with the programs, the
+# plugins they need and the DLLs all of them import, stripped.
+win_deploy() {
+  local out="$1" qt="$2"; shift 2
+  rm -rf "$out"
+  mkdir -p "$out"
+  local exe p
+  for exe in "$@"; do
+    cp "$exe" "$out/"
+    "$win_triple-strip" --strip-unneeded "$out/$(basename "$exe")"
+    win_resolve_imports "$out" "$qt" "$out/$(basename "$exe")"
+  done
+  for p in "${win_qt_plugins[@]}"; do
+    win_deploy_plugin "$out" "$qt" "$p"
+  done
   # Pins Qt's prefix to the program's folder, so no plugins are taken from a
   # folder above it.
   printf '[Paths]\nPrefix = .\n' > "$out/qt.conf"
-  find "$out" -type f \( -name '*.exe' -o -name '*.dll' \) -exec "$win_triple-strip" --strip-unneeded {} +
 }
 
 # win_deploy_data OUT: the shipped banks and theory, as the program seeds its

@@ -36,6 +36,7 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductName" "${APP_NAME}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка: ${APP_NAME}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "2026 logic-tutor developers"
 
 Section "${APP_NAME}"
   SetShellVarContext current

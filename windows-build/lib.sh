@@ -33,3 +33,6 @@ win_compiler_id() {
 }
 
 win_hash() { sha256sum | cut -c1-12; }
+
+# Debian's own Python, where apt installs python3-pil, whatever else is on PATH.
+win_python=/usr/bin/python3

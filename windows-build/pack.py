@@ -34,8 +34,8 @@ def make_zip(args):
                 sys.exit(f"{info.filename}: not marked UTF-8")
 
 
-def nsis_string(s: str) -> str:
-    return '"' + s.replace("$", "$$").replace('"', '$\\"') + '"'
+def nsis_escape(s: str) -> str:
+    return s.replace("$", "$$").replace('"', '$\\"')
 
 
 def make_nsis_lists(args):
@@ -45,13 +45,13 @@ def make_nsis_lists(args):
     install, remove_files, remove_dirs = [], [], []
     for here, files in walk(src):
         rel = here.relative_to(src)
-        win = "" if rel == Path(".") else "\\" + str(rel).replace("/", "\\")
-        install.append(f"SetOutPath {nsis_string('$INSTDIR' + win)}")
+        win = "" if rel == Path(".") else "\\" + nsis_escape(str(rel).replace("/", "\\"))
+        install.append(f'SetOutPath "$INSTDIR{win}"')
         for name in files:
-            install.append(f"File {nsis_string(str(here / name))}")
-            remove_files.append(f"Delete {nsis_string('$INSTDIR' + win + chr(92) + name)}")
+            install.append(f'File "{nsis_escape(str(here / name))}"')
+            remove_files.append(f'Delete "$INSTDIR{win}\\{nsis_escape(name)}"')
         if win:
-            remove_dirs.append(f"RMDir {nsis_string('$INSTDIR' + win)}")
+            remove_dirs.append(f'RMDir "$INSTDIR{win}"')
     install.append('SetOutPath "$INSTDIR"')
     remove = remove_files + list(reversed(remove_dirs))
     for path, lines in ((args.install, install), (args.uninstall, remove)):

@@ -4,16 +4,17 @@
 # win_package_zip DIR ZIP TOP: the folder under the name TOP inside the zip.
 win_package_zip() {
   rm -f "$2"
-  python3 "$win_dir/pack.py" zip "$1" "$2" --top "$3"
+  "$win_python" "$win_dir/pack.py" zip "$1" "$2" --top "$3"
 }
 
 # win_package_installer DIR SETUP VERSION MAIN_EXE
 win_package_installer() {
-  local dir="$1" setup="$2" version="$3" main="$4"
+  local dir setup="$2" version="$3" main="$4"
+  dir="$(realpath "$1")"
   local work
   work="$(mktemp -d)"
-  python3 "$win_dir/pack.py" ico "$repo_dir/resources/icon.png" "$work/icon.ico"
-  python3 "$win_dir/pack.py" nsis-lists "$dir" "$work/files.nsh" "$work/unfiles.nsh"
+  "$win_python" "$win_dir/pack.py" ico "$repo_dir/resources/icon.png" "$work/icon.ico"
+  "$win_python" "$win_dir/pack.py" nsis-lists "$dir" "$work/files.nsh" "$work/unfiles.nsh"
   local v4="$version"
   while [ "$(tr -cd . <<<"$v4" | wc -c)" -lt 3 ]; do v4="$v4.0"; done
   rm -f "$setup"
