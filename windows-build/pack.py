@@ -65,6 +65,19 @@ def make_ico(args):
     image.save(args.out, format="ICO", sizes=sizes)
 
 
+def find_artifact(args):
+    import json
+    reply = Path(args.build) / ".cmake/api/v1/reply"
+    index = json.loads(max(reply.glob("index-*.json")).read_text())
+    model = json.loads((reply / index["reply"]["codemodel-v2"]["jsonFile"]).read_text())
+    for target in model["configurations"][0]["targets"]:
+        if target["name"] == args.target:
+            info = json.loads((reply / target["jsonFile"]).read_text())
+            print(Path(model["paths"]["build"]) / info["artifacts"][0]["path"])
+            return
+    sys.exit(f"no target {args.target} in {args.build}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     sub = parser.add_subparsers(required=True)
@@ -77,6 +90,9 @@ def main():
     p = sub.add_parser("ico", help="a Windows icon from a PNG")
     p.add_argument("png"), p.add_argument("out")
     p.set_defaults(run=make_ico)
+    p = sub.add_parser("artifact", help="the file a CMake target builds")
+    p.add_argument("build"), p.add_argument("target")
+    p.set_defaults(run=find_artifact)
     args = parser.parse_args()
     args.run(args)
 

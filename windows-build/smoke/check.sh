@@ -24,7 +24,7 @@ win_cmake_configure "$win_dir/smoke" "$out/build" "$qt" "$gtest" >/dev/null
 cmake --build "$out/build" -j"$win_jobs" >/dev/null
 
 folder="$out/folder/qt-smoke-$version"
-win_deploy "$folder" "$qt" "$out/build/bin/qt-smoke.exe"
+win_deploy "$folder" "$qt" "$(win_artifact "$out/build" qt-smoke)"
 win_deploy_data "$folder"
 echo "deployed: $(cd "$folder" && find . -type f -name '*.dll' | sort | tr '\n' ' ')"
 echo "folder size: $(du -sh "$folder" | cut -f1)"
