@@ -1,8 +1,8 @@
 // Program entry: the application object, the five windows, the event loop.
 #include <QGuiApplication>
 
-#include "appkit.h"
-#include "forms.h"
+#include "appkit/appkit.h"
+#include "app/forms.h"
 
 int main(int argc, char** argv)
 {
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     // No display name: on X11 Qt would append it to every window caption.
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.logictutor.logictutor"));
-    appkit::installFontSubstitutes();
+    screenfit::installFontSubstitutes();
     // Fail at once on a Qt without Windows-1251, not at the first results record.
     appkit::toCp1251(appkit::applicationTitle());
 

@@ -1,6 +1,6 @@
 // The main window: its controls and menu, the menu commands, the keys, and
 // the scrolling client area.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -12,10 +12,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
-#include "geometry.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "optionkeys.h"
+#include "layout/geometry.h"
+#include "reference/Unit4.h"
+#include "reference/Unit5.h"
+#include "appkit/optionkeys.h"
 
 TForm1* Form1 = nullptr;
 
@@ -83,13 +83,13 @@ TForm1::TForm1(QWidget* parent)
 
     Label1 = new appkit::AutoLabel(QStringLiteral("Label1"), {88, layout::kQuestionTop, 81, 31}, client_);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(appkit::questionFont());
+    Label1->setFont(screenfit::questionFont());
     Label1->setPalette(white);
     Label1->hide();
 
     Label2 = new appkit::AutoLabel(QStringLiteral("Label2"), {360, layout::kStatementTop, 79, 31}, client_);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(appkit::statementFont());
+    Label2->setFont(screenfit::statementFont());
     Label2->setPalette(white);
     Label2->hide();
 

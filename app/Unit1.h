@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "appkit.h"
-#include "runs.h"
-#include "view.h"
+#include "appkit/appkit.h"
+#include "core/runs.h"
+#include "core/view.h"
 
 class QAction;
 class QLabel;

@@ -1,6 +1,6 @@
 // The main window as the test runs see it: the question labels, the option
 // buttons made fresh for each question, the timers, the boxes, the student.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -10,8 +10,8 @@
 
 #include <stdexcept>
 
-#include "geometry.h"
-#include "Unit3.h"
+#include "layout/geometry.h"
+#include "app/Unit3.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ QString spoken(const QString& caption)
 
 void TForm1::setOptionStyle(QWidget* widget)
 {
-    widget->setFont(appkit::optionButtonFont());
+    widget->setFont(screenfit::optionButtonFont());
     QPalette pal = widget->palette();
     pal.setColor(QPalette::Button, kOptionFace);  // the radio's background role
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -52,7 +52,7 @@ QRadioButton* TForm1::NewOptionButton(QWidget* parent, int left, int top, int wi
     // On the client area a button inherits the style, which costs less than
     // resolving a font and a palette of its own for every button.
     const QPalette& inherited = parent->palette();
-    if (parent->font() != appkit::optionButtonFont() || inherited.color(QPalette::Button) != kOptionFace
+    if (parent->font() != screenfit::optionButtonFont() || inherited.color(QPalette::Button) != kOptionFace
         || inherited.color(QPalette::WindowText) != Qt::black || inherited.color(QPalette::ButtonText) != Qt::black)
         setOptionStyle(button);
     button->setAutoFillBackground(true);

@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "app/Unit2.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "Unit3.h"
+#include "app/Unit3.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -32,7 +32,7 @@ TAboutBox::TAboutBox(QWidget* parent)
         move(scr->geometry().center() - QPoint(width() / 2, height() / 2));
 
     Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Загрузка ... "), {136, 24, 185, 40},
-                                appkit::pixelFont(QStringLiteral("Times New Roman"), 35, true), Qt::red);
+                                screenfit::pixelFont(QStringLiteral("Times New Roman"), 35, true), Qt::red);
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {200, 80, 49, 49});
     Image1->setAccessibleName(QStringLiteral("Значок программы"));
 

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "appkit.h"
+#include "appkit/appkit.h"
 
 class QLabel;
 

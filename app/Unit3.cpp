@@ -1,4 +1,4 @@
-#include "Unit3.h"
+#include "app/Unit3.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -7,8 +7,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "Unit1.h"
-#include "appkit.h"
+#include "app/Unit1.h"
+#include "appkit/appkit.h"
 
 TForm3* Form3 = nullptr;
 
@@ -21,11 +21,11 @@ TForm3::TForm3(QWidget* parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
-    setFont(appkit::pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
+    setFont(screenfit::pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
     setFixedSize(347, 216);
     move(344, 153);
 
-    const QFont labelFont = appkit::pixelFont(QStringLiteral("Times New Roman"), 21, true);
+    const QFont labelFont = screenfit::pixelFont(QStringLiteral("Times New Roman"), 21, true);
     Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Фамилия"), {16, 16, 91, 24}, labelFont, Qt::red);
     Label2 = appkit::fixedLabel(this, "Label2", QStringLiteral("Имя"), {16, 80, 41, 24}, labelFont, Qt::red);
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {224, 56, 49, 57});
@@ -51,7 +51,7 @@ TForm3::TForm3(QWidget* parent)
 
     Button1 = new QPushButton(QStringLiteral("Зарегестрироваться"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setFont(appkit::pixelFont(QStringLiteral("Times New Roman"), 19, true));
+    Button1->setFont(screenfit::pixelFont(QStringLiteral("Times New Roman"), 19, true));
     Button1->setGeometry(16, 160, 313, 33);
     // Not a default button: Enter in a field does nothing, while Enter on
     // the focused button presses it (this is no QDialog, so auto-default

@@ -1,12 +1,12 @@
-#include "forms.h"
+#include "app/forms.h"
 
 #include <QApplication>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "reference/Unit4.h"
+#include "reference/Unit5.h"
 
 namespace {
 

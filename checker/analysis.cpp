@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "analysis.h"
+#include "checker/analysis.h"
 
 namespace bankcheck {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "bankcheck.h"
-#include "questiontext.h"
+#include "checker/bankcheck.h"
+#include "checker/questiontext.h"
 
 namespace bankcheck {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runs.h"
-#include "textfile.h"
+#include "core/runs.h"
+#include "core/textfile.h"
 
 namespace bankcheck {
 

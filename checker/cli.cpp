@@ -1,7 +1,7 @@
 // The command line of logic-bank-check.
 #include <ostream>
 
-#include "bankcheck.h"
+#include "checker/bankcheck.h"
 
 namespace bankcheck {
 

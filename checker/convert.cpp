@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "analysis.h"
+#include "checker/analysis.h"
 
 namespace bankcheck {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "analysis.h"
+#include "checker/analysis.h"
 
 namespace bankcheck {
 

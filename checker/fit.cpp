@@ -1,7 +1,7 @@
 // Findings on texts that do not fit where the main window shows them,
 // measured by the program's own fonts and geometry.
-#include "analysis.h"
-#include "geometry.h"
+#include "checker/analysis.h"
+#include "layout/geometry.h"
 
 namespace bankcheck {
 

@@ -2,7 +2,7 @@
 // statements a bank shows twice.
 #include <map>
 
-#include "analysis.h"
+#include "checker/analysis.h"
 
 namespace bankcheck {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bankcheck.h"
-#include "screen_qt.h"
+#include "checker/bankcheck.h"
+#include "checker/screen_qt.h"
 
 namespace {
 

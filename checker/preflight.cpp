@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "bankcheck.h"
-#include "theorytext.h"
+#include "checker/bankcheck.h"
+#include "reference/theorytext.h"
 
 namespace bankcheck {
 

@@ -1,8 +1,8 @@
-#include "questiontext.h"
+#include "checker/questiontext.h"
 
 #include <algorithm>
 
-#include "analysis.h"
+#include "checker/analysis.h"
 
 namespace bankcheck {
 

@@ -1,5 +1,5 @@
 // The report as one JSON document per file, with what the program would load.
-#include "bankcheck.h"
+#include "checker/bankcheck.h"
 
 namespace bankcheck {
 

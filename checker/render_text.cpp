@@ -1,5 +1,5 @@
 // The report as the teacher reads it: one line per problem.
-#include "bankcheck.h"
+#include "checker/bankcheck.h"
 
 namespace bankcheck {
 

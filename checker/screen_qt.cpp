@@ -1,7 +1,7 @@
-#include "screen_qt.h"
+#include "checker/screen_qt.h"
 
-#include "appkit.h"
-#include "screenfit.h"
+#include "appkit/appkit.h"
+#include "layout/screenfit.h"
 
 namespace bankcheck {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "bankcheck.h"
+#include "checker/bankcheck.h"
 
 namespace bankcheck {
 

@@ -3,7 +3,7 @@
 // have shifted by a line. Each cause is told once, where it is.
 #include <algorithm>
 
-#include "analysis.h"
+#include "checker/analysis.h"
 
 namespace bankcheck {
 

@@ -1,7 +1,7 @@
 // How the findings name letters, blanks and pieces of text.
 #include <algorithm>
 
-#include "analysis.h"
+#include "checker/analysis.h"
 
 namespace bankcheck {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "appkit.h"
-#include "geometry.h"
-#include "screenfit.h"
-#include "runs.h"
-#include "theorytext.h"
+#include "appkit/appkit.h"
+#include "layout/geometry.h"
+#include "layout/screenfit.h"
+#include "core/runs.h"
+#include "reference/theorytext.h"
 
 namespace {
 

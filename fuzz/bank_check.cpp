@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bankcheck.h"
-#include "input_file.h"
+#include "checker/bankcheck.h"
+#include "fuzz/input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = fuzz::inputFile(data, size);

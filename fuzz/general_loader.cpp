@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input_file.h"
-#include "runs.h"
+#include "fuzz/input_file.h"
+#include "core/runs.h"
 
 namespace {
 

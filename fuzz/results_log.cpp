@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "input_file.h"
-#include "resultslog.h"
+#include "fuzz/input_file.h"
+#include "core/resultslog.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "input_file.h"
-#include "textfile.h"
+#include "fuzz/input_file.h"
+#include "core/textfile.h"
 
 namespace {
 

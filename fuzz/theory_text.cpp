@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "input_file.h"
-#include "theorytext.h"
+#include "fuzz/input_file.h"
+#include "reference/theorytext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = fuzz::inputFile(data, size);

@@ -1,4 +1,4 @@
-#include "screenfit.h"
+#include "layout/screenfit.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -9,7 +9,7 @@
 
 #include <climits>
 
-#include "geometry.h"
+#include "layout/geometry.h"
 
 namespace screenfit {
 

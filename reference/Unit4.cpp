@@ -1,6 +1,6 @@
-#include "Unit4.h"
+#include "reference/Unit4.h"
 
-#include "appkit.h"
+#include "appkit/appkit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,7 +20,7 @@ TForm4::TForm4(QWidget* parent)
     move(326, 143);
     setFixedSize(263, 235);
 
-    const QFont font = appkit::pixelFont(QStringLiteral("Times New Roman"), 19, true);
+    const QFont font = screenfit::pixelFont(QStringLiteral("Times New Roman"), 19, true);
     Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("Учебное пособие по логике"), {8, 8, 241, 22}, font, Qt::red);
     Image1 = appkit::fixedPicture(this, "Image1", QStringLiteral(":/icon.png"), {96, 40, 57, 57});
     Image1->setAccessibleName(QStringLiteral("Значок программы"));

@@ -1,8 +1,8 @@
-#include "Unit5.h"
+#include "reference/Unit5.h"
 
-#include "appkit.h"
-#include "theorynav.h"
-#include "theorytext.h"
+#include "appkit/appkit.h"
+#include "reference/theorynav.h"
+#include "reference/theorytext.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -52,7 +52,7 @@ TForm5::TForm5(QWidget* parent)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Теория"));
     setWindowIcon(appkit::programIcon());
-    setFont(appkit::pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
+    setFont(screenfit::pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -63,9 +63,9 @@ TForm5::TForm5(QWidget* parent)
     move(kRestoredPos);
     resize(kRestoredSize);
 
-    const QFont heading = appkit::pixelFont(QStringLiteral("Times New Roman"), 19, true);
-    const QFont entry = appkit::pixelFont(QStringLiteral("Times New Roman"), 16, true);
-    const QFont mark = appkit::pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
+    const QFont heading = screenfit::pixelFont(QStringLiteral("Times New Roman"), 19, true);
+    const QFont entry = screenfit::pixelFont(QStringLiteral("Times New Roman"), 16, true);
+    const QFont mark = screenfit::pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
 
     Label11 = appkit::fixedLabel(this, "Label11", QStringLiteral("Содержание :"), {16, 24, 117, 22}, heading, Qt::red);
     Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("1. Логика как наука"), {40, 64, 145, 19}, entry, Qt::red);

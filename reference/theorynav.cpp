@@ -1,4 +1,4 @@
-#include "theorynav.h"
+#include "reference/theorynav.h"
 
 #include <QTextDocument>
 

@@ -1,4 +1,4 @@
-#include "theorytext.h"
+#include "reference/theorytext.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "outputs.h"
+#include "results/outputs.h"
 
 namespace results {
 

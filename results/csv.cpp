@@ -5,7 +5,7 @@
 #include <charconv>
 #include <ostream>
 
-#include "outputs.h"
+#include "results/outputs.h"
 
 namespace results {
 

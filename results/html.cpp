@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "outputs.h"
+#include "results/outputs.h"
 
 namespace results {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "outputs.h"
+#include "results/outputs.h"
 
 namespace results {
 

@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "source.h"
+#include "results/source.h"
 
 namespace results {
 

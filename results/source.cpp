@@ -1,4 +1,4 @@
-#include "source.h"
+#include "results/source.h"
 
 #include <cmath>
 #include <condition_variable>

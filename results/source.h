@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "resultslog.h"
-#include "text.h"
+#include "core/resultslog.h"
+#include "results/text.h"
 
 namespace results {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "outputs.h"
+#include "results/outputs.h"
 
 namespace results {
 

@@ -1,4 +1,4 @@
-#include "text.h"
+#include "results/text.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "resultslog.h"
+#include "core/resultslog.h"
 
 namespace results {
 

@@ -3,10 +3,10 @@
 # lab mount one shared folder, and runs the results-log test that writes
 # into it from both. Needs root (or FUSE and a free port), sshfs and
 # openssh-server; a machine without them skips the test in ./test.
-#   scripts/two-mounts.sh [TEST-BINARY]   (default build-test/testing/testing_tests)
+#   scripts/two-mounts.sh [TEST-BINARY]   (default build-test/core/core_tests)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-tests="${1:-$root/build-test/testing/testing_tests}"
+tests="${1:-$root/build-test/core/core_tests}"
 for tool in sshfs /usr/sbin/sshd ssh-keygen fusermount; do
   command -v "$tool" >/dev/null || { echo "missing $tool (apt-get install sshfs openssh-server)"; exit 2; }
 done

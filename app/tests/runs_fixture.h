@@ -17,9 +17,9 @@
 
 #include <algorithm>
 
-#include "Unit1.h"
-#include "Unit3.h"
-#include "appkit.h"
+#include "app/Unit1.h"
+#include "app/Unit3.h"
+#include "appkit/appkit.h"
 
 namespace runs {
 

@@ -4,10 +4,10 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 
-#include "Unit2.h"
-#include "boxes.h"
-#include "forms.h"
-#include "runs_fixture.h"
+#include "app/Unit2.h"
+#include "testsupport/boxes.h"
+#include "app/forms.h"
+#include "app/tests/runs_fixture.h"
 
 using namespace runs;
 
@@ -110,7 +110,7 @@ class KeysTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { appkit::installFontSubstitutes(); }
+    void initTestCase() { screenfit::installFontSubstitutes(); }
     void init() { CreateForms(); }
     void cleanup() { FreeForms(); }
 

@@ -4,9 +4,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "boxes.h"
-#include "forms.h"
-#include "runs_fixture.h"
+#include "testsupport/boxes.h"
+#include "app/forms.h"
+#include "app/tests/runs_fixture.h"
 
 using namespace runs;
 
@@ -14,7 +14,7 @@ class RunsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { appkit::installFontSubstitutes(); }
+    void initTestCase() { screenfit::installFontSubstitutes(); }
     void init() { CreateForms(); }
     void cleanup() { FreeForms(); }
 

@@ -9,13 +9,13 @@
 #include <QScreen>
 #include <QTest>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "appkit.h"
-#include "forms.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "reference/Unit4.h"
+#include "reference/Unit5.h"
+#include "appkit/appkit.h"
+#include "app/forms.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ private:
 
 void ScalingTest::initTestCase()
 {
-    appkit::installFontSubstitutes();
+    screenfit::installFontSubstitutes();
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
     CreateForms();
     // The longest texts the main window's labels show in a test.

@@ -15,15 +15,15 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "appkit.h"
-#include "window_manager.h"
-#include "boxes.h"
-#include "forms.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "reference/Unit4.h"
+#include "reference/Unit5.h"
+#include "appkit/appkit.h"
+#include "testsupport/window_manager.h"
+#include "testsupport/boxes.h"
+#include "app/forms.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ class WindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { appkit::installFontSubstitutes(); }
+    void initTestCase() { screenfit::installFontSubstitutes(); }
 
     void startUpOrderAndTheSplashFirst();
     void splashTicks();

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "analysis.h"
-#include "bankcheck.h"
+#include "checker/analysis.h"
+#include "checker/bankcheck.h"
 
 namespace {
 

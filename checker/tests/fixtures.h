@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bankcheck.h"
+#include "checker/bankcheck.h"
 
 namespace fs = std::filesystem;
 

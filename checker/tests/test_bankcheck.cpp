@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bankcheck.h"
-#include "fixtures.h"
+#include "checker/bankcheck.h"
+#include "checker/tests/fixtures.h"
 
 using bankcheck::Kind;
 

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "fixtures.h"
+#include "checker/tests/fixtures.h"
 
 using bankcheck::Kind;
 

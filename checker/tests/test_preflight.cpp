@@ -10,7 +10,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "fixtures.h"
+#include "checker/tests/fixtures.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bankcheck.h"
-#include "fixtures.h"
-#include "screen_qt.h"
+#include "checker/bankcheck.h"
+#include "checker/tests/fixtures.h"
+#include "checker/screen_qt.h"
 
 namespace {
 

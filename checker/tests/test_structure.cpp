@@ -1,6 +1,6 @@
 // Lost separators and lines, glued question texts, guessable keys and
 // repeated statements: one message per cause, at the line where it is.
-#include "fixtures.h"
+#include "checker/tests/fixtures.h"
 
 using bankcheck::Kind;
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "layout.h"
+#include "packaging/tests/layout.h"
 
 namespace {
 

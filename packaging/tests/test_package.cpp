@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "layout.h"
+#include "packaging/tests/layout.h"
 
 class PackageTest : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "Unit4.h"
+#include "reference/Unit4.h"
 
-#include "appkit.h"
+#include "appkit/appkit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,7 +13,7 @@
 class AboutWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { appkit::installFontSubstitutes(); }
+    void initTestCase() { screenfit::installFontSubstitutes(); }
     void init() { form_ = new TForm4; }
     void cleanup() { delete form_; }
 

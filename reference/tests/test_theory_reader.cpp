@@ -1,8 +1,8 @@
 // The theory reader from the keyboard and the mouse: contents entries that
 // jump to their sections, the find field and the text size.
-#include "Unit5.h"
+#include "reference/Unit5.h"
 
-#include "appkit.h"
+#include "appkit/appkit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +64,7 @@ class TheoryReaderTest : public QObject {
 private slots:
     void initTestCase()
     {
-        appkit::installFontSubstitutes();
+        screenfit::installFontSubstitutes();
         TForm5 form;
         for (QLabel* entry : form.contents())
             captions_ << entry->text();

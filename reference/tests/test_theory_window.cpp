@@ -1,7 +1,7 @@
-#include "Unit5.h"
+#include "reference/Unit5.h"
 
-#include "appkit.h"
-#include "window_manager.h"
+#include "appkit/appkit.h"
+#include "testsupport/window_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,7 +91,7 @@ QByteArray manyLines(int count, const QByteArray& word)
 class TheoryWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { appkit::installFontSubstitutes(); }
+    void initTestCase() { screenfit::installFontSubstitutes(); }
 
     void init()
     {
@@ -249,7 +249,8 @@ private slots:
     void loadsFileAsWindows1251Lines()
     {
         // "Логика" CR LF, blank line, Ctrl+Z kept, lone CR, LF, text after NUL dropped.
-        writeFile(QByteArray("\xCB\xEE\xE3\xE8\xEA\xE0\r\n\r\na\x1A\rb\nc\0hidden", 27));
+        static const char bytes[] = "\xCB\xEE\xE3\xE8\xEA\xE0\r\n\r\na\x1A\rb\nc\0hidden";
+        writeFile(QByteArray(bytes, sizeof bytes - 1));
         form_->show();
         QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("Логика\n\na\x1A\nb\nc"));
     }

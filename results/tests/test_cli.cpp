@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "outputs.h"
-#include "temp_dir.h"
-#include "text.h"
+#include "results/outputs.h"
+#include "core/tests/temp_dir.h"
+#include "results/text.h"
 
 using namespace tutor::testutil;
 

@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "outputs.h"
-#include "temp_dir.h"
+#include "results/outputs.h"
+#include "core/tests/temp_dir.h"
 
 using namespace tutor::testutil;
 

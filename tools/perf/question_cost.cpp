@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "Unit1.h"
-#include "Unit3.h"
-#include "appkit.h"
-#include "forms.h"
-#include "probe.h"
+#include "app/Unit1.h"
+#include "app/Unit3.h"
+#include "appkit/appkit.h"
+#include "app/forms.h"
+#include "tools/perf/probe.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     const int tests = argc > 1 ? std::atoi(argv[1]) : 10;
     appkit::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
-    appkit::installFontSubstitutes();
+    screenfit::installFontSubstitutes();
     CreateForms();
     Form3->Edit1->setText(QStringLiteral("Иванова"));
     Form3->Edit2->setText(QStringLiteral("Анна"));

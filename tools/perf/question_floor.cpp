@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "backdrop.h"
-#include "probe.h"
+#include "tools/perf/backdrop.h"
+#include "tools/perf/probe.h"
 
 namespace {
 

@@ -5,19 +5,19 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "appkit.h"
-#include "forms.h"
-#include "probe.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "appkit/appkit.h"
+#include "app/forms.h"
+#include "tools/perf/probe.h"
 
 int main(int argc, char** argv)
 {
     appkit::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("logic-tutor"));
-    appkit::installFontSubstitutes();
+    screenfit::installFontSubstitutes();
     appkit::toCp1251(appkit::applicationTitle());
     CreateForms();
 

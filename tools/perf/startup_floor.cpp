@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "backdrop.h"
-#include "probe.h"
+#include "tools/perf/backdrop.h"
+#include "tools/perf/probe.h"
 
 int main(int argc, char** argv)
 {

@@ -12,13 +12,13 @@
 
 #include <cstdio>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "appkit.h"
-#include "forms.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "reference/Unit4.h"
+#include "reference/Unit5.h"
+#include "appkit/appkit.h"
+#include "app/forms.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     appkit::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
     QApplication::setCursorFlashTime(0);  // a caret that does not blink
-    appkit::installFontSubstitutes();
+    screenfit::installFontSubstitutes();
     CreateForms();
 
     // The ticks are called here; the splash's own timer would add ticks

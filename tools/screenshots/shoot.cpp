@@ -11,11 +11,11 @@
 
 #include <cstdio>
 
-#include "Unit1.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "appkit.h"
-#include "forms.h"
+#include "app/Unit1.h"
+#include "app/Unit3.h"
+#include "reference/Unit5.h"
+#include "appkit/appkit.h"
+#include "app/forms.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     appkit::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
-    appkit::installFontSubstitutes();
+    screenfit::installFontSubstitutes();
     CreateForms();
 
     Form3->show();

@@ -1,0 +1,54 @@
+// The two kinds of test run, driving the main window through RunView.
+#pragma once
+
+#include <string>
+
+#include "core/banks.h"
+#include "core/grading.h"
+#include "core/records.h"
+#include "core/resultsfile.h"
+#include "core/view.h"
+
+namespace tutor {
+
+class TestRuns {
+public:
+    explicit TestRuns(RunView& view) : view_(view) {}
+
+    // General test.
+    void N3Click(const std::string& path);  // load "Тесты/Общий тест.txt" and start
+    void ShowNextQuestion();
+    void RadClick2(int slot);
+    void Timer2Timer();
+
+    // Topic tasks (N11Click, N21Click, N12Click, N22Click): testName is
+    // Windows-1251, path a file-system path. The bank is taken over, with the
+    // name and the topic, only when the whole file was read and accepted.
+    void LoadTasks(const std::string& testName, const std::string& path, bool conceptTopic);
+    void ShowNextTask();
+    void RadClick(int slot);
+    void Timer1Timer();
+
+    // Appends the five-line record to the results log at logPath, whole or
+    // not at all: an error leaves the log as it was.
+    void SaveResult(const std::string& testName, const std::string& grade);
+
+    const TestRunState& state() const { return state_; }
+    const GeneralTestTable& generalTest() const { return generalTest_; }
+    const TestsTable& tests() const { return tests_; }
+    void setResultsLogPath(const std::string& path) { logPath_ = path; }
+
+private:
+    // Stops whatever test is on screen: both timers off, its option buttons,
+    // Label2 and Image2 hidden. Nothing is logged for it.
+    void StopRunningTest();
+
+    RunView& view_;
+    int buttonsOnScreen_ = 0;  // option buttons of the question on screen
+    TestRunState state_;
+    GeneralTestTable generalTest_;
+    TestsTable tests_;
+    std::string logPath_ = kResultsLogPath;
+};
+
+}  // namespace tutor

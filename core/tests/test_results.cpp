@@ -1,0 +1,201 @@
+// The results log: the record's bytes, records one after another, and what a
+// log failure does to the end of a test.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/tests/fake_view.h"
+#include "core/tests/general_bank.h"
+#include "core/runs.h"
+#include "core/tests/temp_dir.h"
+#include "core/texts.h"
+
+using tutor::IoError;
+using tutor::LabelId;
+using tutor::TestRuns;
+using tutor::TimerId;
+using namespace tutor::testutil;
+
+namespace {
+
+// The record as the teacher reads it, written out in full here.
+std::string record(const std::string& surname, const std::string& first, const std::string& test,
+                   const std::string& grade, const std::string& date) {
+    return cp1251("Протеститрованный: " + surname + "     " + first + "\r\n" + "Название теста: " + test +
+                  "\r\n" + "Оценка за тест: " + grade + "\r\n" + "Дата сдачи: " + date + "\r\n\r\n");
+}
+
+class Results : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log = dir.write("log.txt", "");
+        runs.setResultsLogPath(log);
+    }
+    // A whole general test with the first `right` questions right.
+    void runGeneral(int right) {
+        runs.N3Click(bank);
+        for (int n = 0; view.visibleButtons() == 3; ++n) {
+            int q = runs.state().QuestionNo;
+            view.click(runs, n < right ? rightSlot(q) : wrongSlot(q));
+            view.elapse(runs, TimerId::Timer2);
+        }
+    }
+
+    TempDir dir;
+    std::string bank = dir.write("bank.txt", generalBank());
+    std::string log;
+    tutor::fake::View view;
+    TestRuns runs{view};
+};
+
+TEST_F(Results, RecordBytes) {
+    view.surname = cp1251("Иванов");
+    view.firstName = cp1251("Пётр");
+    view.date = "30.12.2026";
+    runs.SaveResult(cp1251("Суждение_Вариант№2"), cp1251("«хорошо»"));
+    EXPECT_EQ(dir.read("log.txt"), record("Иванов", "Пётр", "Суждение_Вариант№2", "«хорошо»", "30.12.2026"));
+}
+
+TEST_F(Results, OneLetterNames) {
+    view.surname = cp1251("Я");
+    view.firstName = "B";
+    runs.SaveResult(cp1251("Общий тест"), cp1251("«отлично»"));
+    std::string got = dir.read("log.txt");
+    EXPECT_EQ(got.substr(0, got.find("\r\n")), cp1251("Протеститрованный: Я     B"));
+}
+
+TEST_F(Results, TwoTestsAppendTwoRecordsBelowWhatIsThere) {
+    dir.write("log.txt", cp1251("Старая запись\r\n"));
+    view.surname = cp1251("Петрова");
+    view.firstName = cp1251("Анна");
+    view.date = "30 Dec 2026";
+    runGeneral(12);
+    view.surname = cp1251("Сидоров");  // the identity is read at each write
+    view.firstName = cp1251("Олег");
+    runGeneral(24);
+    EXPECT_EQ(dir.read("log.txt"),
+              cp1251("Старая запись\r\n") +
+                  record("Петрова", "Анна", "Общий тест", "«удовлетворительно»", "30 Dec 2026") +
+                  record("Сидоров", "Олег", "Общий тест", "«отлично»", "30 Dec 2026"));
+}
+
+TEST_F(Results, LineBreaksInNamesBecomeBlanks) {
+    view.surname = "Iv\r\nanov";
+    view.firstName = "\nPetr\r";
+    runs.SaveResult(cp1251("Общий тест"), cp1251("«хорошо»"));
+    std::string got = dir.read("log.txt");
+    EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 5);
+    EXPECT_EQ(std::count(got.begin(), got.end(), '\r'), 5);
+    EXPECT_EQ(got.substr(0, got.find("\r\n")), cp1251("Протеститрованный: Iv  anov      Petr "));
+}
+
+TEST_F(Results, ControlCharactersInFieldsBecomeBlanks) {
+    struct {
+        const char* name;
+        std::string typed, written;
+    } cases[] = {
+        {"NUL", std::string("a\0b", 3), "a b"},
+        {"CtrlZ", "a\x1A" "b", "a b"},
+        {"VtFf", "a\vb\fc", "a b c"},
+        {"TabEsc", "a\tb\x1B", "a b "},
+        {"Del", "a\x7F", "a "},
+        {"AllBelowBlank", std::string("\x01\x02\x1F", 3), "   "},
+        // Letters of the code page stay, 0x98 (unassigned) too.
+        {"Cyrillic", cp1251("Ёж") + "\x98", cp1251("Ёж") + "\x98"},
+    };
+    for (const auto& c : cases) {
+        dir.write("log.txt", "");
+        view.surname = c.typed;
+        view.firstName = c.typed;
+        runs.SaveResult(c.typed, c.typed);
+        EXPECT_EQ(dir.read("log.txt"),
+                  std::string(tutor::texts::kLogStudent) + c.written + "     " + c.written + "\r\n" +
+                      tutor::texts::kLogTestName + c.written + "\r\n" + tutor::texts::kLogGrade + c.written +
+                      "\r\n" + tutor::texts::kLogDate + "30.12.2026\r\n\r\n")
+            << c.name;
+    }
+}
+
+TEST_F(Results, RecordStartsOnALineOfItsOwn) {
+    // What a log may end with before the record: only a cut-off line gets a
+    // line end first, so that the record is not glued onto it.
+    const std::string rec = record("S", "F", "T", "G", "30.12.2026");
+    struct {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"Empty", "", rec},
+        {"WholeRecord", rec, rec + rec},
+        {"LfEnded", "note\n", "note\n" + rec},
+        {"CutInsideALine", cp1251("Название теста"), cp1251("Название теста") + "\r\n" + rec},
+        {"CutAfterCr", "x\r", "x\r\r\n" + rec},
+    };
+    for (const auto& c : cases) {
+        dir.write("log.txt", c.before);
+        runs.SaveResult("T", "G");
+        EXPECT_EQ(dir.read("log.txt"), c.after) << c.name;
+    }
+}
+
+struct LogFailure {
+    const char* name;
+    int code;
+};
+void PrintTo(const LogFailure& c, std::ostream* os) { *os << c.name; }
+
+class ResultsFailure : public Results, public ::testing::WithParamInterface<LogFailure> {
+protected:
+    // Breaks the log the way the case says; returns the path the program uses.
+    std::string brokenLog(const std::string& name) {
+        if (name == "Missing") return log + ".gone";
+        if (name == "MissingFolder") return dir / "Тесты/Список тестированных.txt";
+        if (name == "Folder") {
+            std::filesystem::create_directory(dir / "folder");
+            return dir / "folder";
+        }
+        std::string full = dir / "full.txt";
+        EXPECT_EQ(::symlink("/dev/full", full.c_str()), 0);
+        return full;
+    }
+};
+
+TEST_P(ResultsFailure, ErrorInsteadOfTheBoxAndTheTestStaysFinished) {
+    std::string path = brokenLog(GetParam().name);
+    runs.setResultsLogPath(path);
+    runs.N3Click(bank);
+    for (int q = 1; q < 25; ++q) {
+        view.click(runs, rightSlot(q));
+        view.elapse(runs, TimerId::Timer2);
+    }
+    view.click(runs, wrongSlot(25));
+    try {
+        view.elapse(runs, TimerId::Timer2);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), GetParam().code);
+    }
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_EQ(runs.state().Grade, cp1251("«отлично»"));
+    EXPECT_EQ(runs.state().QuestionNo, 25);
+    EXPECT_FALSE(view.label(LabelId::Label1).visible);
+    EXPECT_EQ(view.visibleButtons(), 0);
+    EXPECT_FALSE(view.timer(TimerId::Timer2).enabled);
+    EXPECT_FALSE(std::filesystem::exists(log + ".gone"));  // the log is never created
+
+    // With the log back in place the next test is recorded as usual.
+    runs.setResultsLogPath(log);
+    runGeneral(0);
+    EXPECT_EQ(dir.read("log.txt"), record("S", "F", "Общий тест", "«неудовлетворительно»", "30.12.2026"));
+    ASSERT_EQ(view.boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, ResultsFailure,
+                         ::testing::Values(LogFailure{"Missing", 2}, LogFailure{"MissingFolder", 3},
+                                           LogFailure{"Folder", 5}, LogFailure{"DiskFull", 101}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
