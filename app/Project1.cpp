@@ -1,8 +1,10 @@
-// Program entry: the application object, the five windows, the event loop.
+// Program entry: the application object, the working folder, the five
+// windows, the event loop.
 #include <QGuiApplication>
 
 #include "appkit/appkit.h"
 #include "app/forms.h"
+#include "app/start.h"
 
 int main(int argc, char** argv)
 {
@@ -13,6 +15,8 @@ int main(int argc, char** argv)
     screenfit::installFontSubstitutes();
     // Fail at once on a Qt without Windows-1251, not at the first results record.
     appkit::toCp1251(appkit::applicationTitle());
+    if (!EnterWorkingFolder())
+        return 1;
 
     CreateForms();
     const int code = RunForms();

@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QString>
@@ -19,9 +17,11 @@
 #include <cstring>
 #include <memory>
 
+#include "appkit/workfolder.h"
+
 namespace {
 
-const char kDirVariable[] = "LOGIC_TUTOR_DIR";
+const char* const kDirVariable = appkit::kDataFolderVariable;
 const QString kTitle = QStringLiteral("Тестовая программа");
 
 // Said on stderr always, and in a box when someone can see one: a menu
@@ -38,51 +38,6 @@ int fail(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, const Q
         QMessageBox::critical(nullptr, kTitle, text);
     }
     return 1;
-}
-
-// Every shipped file, as a path relative to the shipped folder.
-QStringList shippedFiles(const QString& shipped)
-{
-    QStringList files;
-    const QDir root(shipped);
-    QDirIterator it(shipped, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << root.relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
-QStringList missingFiles(const QString& folder, const QStringList& files)
-{
-    QStringList missing;
-    for (const QString& file : files) {
-        if (!QFileInfo(QDir(folder).filePath(file)).isFile())
-            missing << file;
-    }
-    return missing;
-}
-
-// Copies what the folder lacks; a file that is there, edited or not, stays.
-QString seed(const QString& shipped, const QString& folder, const QStringList& files)
-{
-    const QDir out(folder);
-    for (const QString& file : files) {
-        const QString target = out.filePath(file);
-        if (QFileInfo::exists(target))
-            continue;
-        const QString source = QDir(shipped).filePath(file);
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            return QStringLiteral("Не удалось создать папку «%1».").arg(QFileInfo(target).path());
-        QFile copy(source);
-        // QFile::copy writes a temporary file and renames it without replacing,
-        // so a second launcher starting at the same moment cannot clobber it.
-        if (!copy.copy(target) && !QFileInfo::exists(target))
-            return QStringLiteral("Не удалось скопировать «%1» в «%2»: %3.")
-                .arg(source, target, copy.errorString());
-        // The results log is appended to; a read-only install must not make it read-only.
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    }
-    return {};
 }
 
 }  // namespace
@@ -107,34 +62,10 @@ int main(int argc, char** argv)
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString shipped = QDir::cleanPath(bin.filePath(QStringLiteral(TUTOR_DATA_FROM_BIN)));
     const QString program = QDir::cleanPath(bin.filePath(QStringLiteral(TUTOR_PROGRAM_FROM_BIN)));
-    const QStringList files = shippedFiles(shipped);
-    if (files.isEmpty())
-        return fail(app, argc, argv,
-                    QStringLiteral("Не найдены файлы программы в «%1»: переустановите её.").arg(shipped));
-
-    QString folder;
-    const QString chosen = qEnvironmentVariable(kDirVariable);
-    if (!chosen.isEmpty()) {
-        // A lab's shared folder: used as it is, never filled in behind the teacher's back.
-        folder = QFileInfo(chosen).absoluteFilePath();
-        if (!QFileInfo(folder).isDir())
-            return fail(app, argc, argv,
-                        QStringLiteral("Папка «%1», заданная переменной %2, не найдена.")
-                            .arg(folder, QLatin1String(kDirVariable)));
-        const QStringList missing = missingFiles(folder, files);
-        if (!missing.isEmpty())
-            return fail(app, argc, argv,
-                        QStringLiteral("В папке «%1», заданной переменной %2, нет файлов:\n%3")
-                            .arg(folder, QLatin1String(kDirVariable), missing.join(QLatin1Char('\n'))));
-    } else {
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (base.isEmpty())
-            return fail(app, argc, argv, QStringLiteral("Не удалось определить папку данных пользователя."));
-        folder = QDir(base).filePath(QStringLiteral("logic-tutor"));
-        const QString error = seed(shipped, folder, files);
-        if (!error.isEmpty())
-            return fail(app, argc, argv, error);
-    }
+    const appkit::WorkingFolder chosen = appkit::chooseWorkingFolder(shipped);
+    if (!chosen.error.isEmpty())
+        return fail(app, argc, argv, chosen.error);
+    const QString& folder = chosen.path;
 
     if (::chdir(QFile::encodeName(folder).constData()) != 0)
         return fail(app, argc, argv,
