@@ -4,7 +4,7 @@
 
 #include "appkit/appkit.h"
 #include "app/forms.h"
-#include "app/start.h"
+#include "app/system.h"
 
 int main(int argc, char** argv)
 {

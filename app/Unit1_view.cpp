@@ -12,6 +12,7 @@
 
 #include "layout/geometry.h"
 #include "app/Unit3.h"
+#include "app/system.h"
 
 namespace {
 
@@ -208,5 +209,5 @@ std::string TForm1::studentFirstName() const
 
 std::string TForm1::currentDate() const
 {
-    return appkit::toCp1251(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    return appkit::toCp1251(LogDateLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
 }

@@ -1,5 +1,7 @@
-#include "app/start.h"
+#include "app/system.h"
 
 // The installed launcher (or ./run) has already started the program in its
 // folder.
 bool EnterWorkingFolder() { return true; }
+
+QLocale LogDateLocale() { return QLocale::system(); }

@@ -1,7 +1,7 @@
 // The Windows program starts itself where the Linux launcher would start it:
 // the shipped content lies in data\ beside the program, in the installed
 // and the portable folder alike.
-#include "app/start.h"
+#include "app/system.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,3 +28,7 @@ bool EnterWorkingFolder()
         appkit::showErrorBox(error);
     return false;
 }
+
+// The regional settings of a lab's computers vary (Wine's default gives
+// 12/30/2026); the teacher's log reads as on a Russian system, dd.MM.yyyy.
+QLocale LogDateLocale() { return QLocale(QLocale::Russian, QLocale::Russia); }
