@@ -50,7 +50,7 @@ private:
 
 int main(int argc, char** argv) {
     // Texts are measured, never shown: no display is needed.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::vector<std::string> args(argv + 1, argv + argc);
     qInstallMessageHandler(QuietQt);
     LazyScreen screen(argv[0]);
