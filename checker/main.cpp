@@ -49,8 +49,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Texts are measured, never shown: no display is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Texts are measured, never shown: no display is needed. The platform
+    // is the build's: offscreen on Linux; on Windows its own, which needs
+    // none and measures with the fonts the program draws with.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", TUTOR_MEASURE_PLATFORM);
     const std::vector<std::string> args(argv + 1, argv + argc);
     qInstallMessageHandler(QuietQt);
     LazyScreen screen(argv[0]);

@@ -3,9 +3,8 @@
 
 # Qt plugins a Widgets program needs at run time: it cannot start without the
 # platform, looks native with the style, and reads its JPEG background (PNG is
-# inside Qt6Gui). logic-bank-check measures texts on the offscreen platform.
-win_qt_plugins=(platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll
-                imageformats/qjpeg.dll)
+# inside Qt6Gui).
+win_qt_plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qjpeg.dll)
 
 # Where MinGW's own runtime DLLs live (libstdc++, libgcc_s, winpthread).
 win_runtime_dirs() {

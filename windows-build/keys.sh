@@ -1,5 +1,7 @@
 # Sourced by test.sh: the program under Wine on the virtual X server, found
 # by its windows' captions and driven by keys (xdotool), as a student would.
+# Wine draws the windows' frames itself (no window manager is needed, and
+# they look as on Windows).
 
 prog_pid="" prog_rc="" prog_err=""
 
@@ -27,7 +29,7 @@ prog_wait() {
 
 # prog_stop: whatever is still running goes.
 prog_stop() {
-  prog_wait 5 || { wineserver -k 2>/dev/null || true; wait "$prog_pid" 2>/dev/null || true; }
+  prog_wait 5 || { wineserver -k 2>/dev/null || true; wait "$prog_pid" 2>/dev/null || true; } 2>/dev/null
   wineserver -w 2>/dev/null || true
 }
 
@@ -47,6 +49,16 @@ shot() {
   "$win_python" -c 'import os, sys; from PIL import ImageGrab; ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).save(sys.argv[1])' "$1"
 }
 
+# paste_text TEXT: into the focused field by Ctrl+V. Wine reads keys through
+# its own keyboard table, so Cyrillic letters that xdotool types come out
+# wrong; the clipboard carries them whole.
+paste_text() {
+  printf %s "$1" | xclip -selection clipboard -i
+  sleep 0.3
+  xdotool key ctrl+v
+  sleep 0.2
+}
+
 # keys_register SURNAME NAME [SHOT]: the splash hands over to registration;
 # the names typed, Tab to the button, Enter; the main window comes up.
 keys_register() {
@@ -54,9 +66,9 @@ keys_register() {
   reg="$(prog_window "Регистрация" 40)" || return 1
   sleep 1
   xdotool windowfocus --sync "$reg" 2>/dev/null || true
-  xdotool type --delay 60 "$1"
+  paste_text "$1"
   xdotool key Tab
-  xdotool type --delay 60 "$2"
+  paste_text "$2"
   [ -z "${3:-}" ] || shot "$3"
   xdotool key Tab Return
   main="$(prog_window "Учебное пособие по Логике" 20)" || return 1

@@ -22,6 +22,8 @@ wine_dir="$(mktemp -d)"
 cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$wine_dir"; }
 trap cleanup EXIT
 win_wine_init "$wine_dir/prefix"
+# Windows' frames, drawn by Wine: maximising and captions as on Windows.
+win_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 
 # ---- googletest programs ------------------------------------------------------
 # Their results go to a file: the output of a program that aborts is lost.
