@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "checker/bankcheck.h"
+#include "core/outbox.h"
 #include "reference/theorytext.h"
 
 namespace bankcheck {
@@ -50,7 +51,7 @@ FileReport CheckTheory() {
     return r;
 }
 
-FileReport CheckResultsLog() {
+FileReport CheckResultsLogFile() {
     FileReport r;
     r.file = tutor::kResultsLogPath;
     r.kind = Kind::ResultsLog;
@@ -99,6 +100,24 @@ FileReport CheckResultsLog() {
     else if (err == EACCES || err == EPERM) why = "дайте ученикам право записи в этот файл и снимите с него «только чтение»";
     r.problems.push_back({0, "в журнал результатов нельзя дописать: программа покажет «" + SanitizeUtf8(e.what()) +
                              ".» после каждого теста, и оценка не попадёт в журнал; " + why});
+    return r;
+}
+
+// Records a save on this computer could not write to the log, kept until
+// the program delivers them.
+FileReport CheckResultsLog() {
+    FileReport r = CheckResultsLogFile();
+    const tutor::Outbox outbox;
+    std::size_t unreadable = 0;
+    const std::size_t waiting = outbox.waiting(r.file, &unreadable).size();
+    if (waiting > 0)
+        r.problems.push_back({0, "на этом компьютере ждут записи в журнал результатов: " + std::to_string(waiting) +
+                                 "; их не удалось записать после теста, и программа допишет их при следующем "
+                                 "тесте или запуске, когда журнал будет доступен для записи"});
+    if (unreadable > 0)
+        r.problems.push_back({0, "в папке неотправленных записей этого компьютера «" + SanitizeUtf8(outbox.folder()) +
+                                 "» есть файлы, которые не читаются: " + std::to_string(unreadable) +
+                                 "; программа их не отправит, посмотрите их вручную"});
     return r;
 }
 

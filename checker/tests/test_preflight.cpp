@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "checker/tests/fixtures.h"
+#include "core/outbox.h"
+#include "core/tests/state_home.h"
 
 namespace {
 
@@ -70,6 +72,9 @@ TEST_P(PreflightTest, TellsWhatTheProgramWillMeet) {
 
 const FolderCase kFolderCases[] = {
     {"ready", nullptr, nullptr, nullptr},
+    {"records_waiting_on_this_computer",
+     [](const TempDir& d) { tutor::Outbox().keep((d.path() / kLog).string(), "record"); }, nullptr,
+     "на этом компьютере ждут записи в журнал результатов: 1"},
     {"missing_log", [](const TempDir& d) { fs::remove(d.path() / kLog); }, nullptr,
      "нет журнала результатов, а программа не создаёт его сама: каждый законченный тест кончится ошибкой"},
     {"log_is_a_folder",
