@@ -88,8 +88,9 @@ void writeEntry(const std::string& folder, const OutboxEntry& e) {
     }
 }
 
+// Decimal digits as the entry is written: no sign, no leading zero.
 std::optional<std::uint64_t> number(std::string_view s) {
-    if (s.empty() || s.size() > 20) return std::nullopt;
+    if (s.empty() || s.size() > 20 || (s.size() > 1 && s.front() == '0')) return std::nullopt;
     std::uint64_t n = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -167,7 +168,8 @@ void Outbox::keep(const std::string& logPath, const std::string& record) {
     platform::makeOwnerFolders(folder_);
     OutboxLock lock(folder_);
     const std::vector<std::string> names = entryNames(folder_);
-    const std::uint64_t last = names.empty() ? 0 : number(std::string_view(names.back()).substr(0, kDigits)).value_or(0);
+    std::uint64_t last = 0;
+    if (!names.empty()) std::from_chars(names.back().data(), names.back().data() + kDigits, last);
     e.file = entryName(last + 1);
     writeEntry(folder_, e);
 }

@@ -70,6 +70,7 @@ TEST(OutboxEntryFormat, AnythingButAWholeEntryIsRefused) {
         {"SignedTime", "logic-tutor outbox 1\nlog /l\nkept -5\nbytes 3\n\nabc"},
         {"TimeOverflows", "logic-tutor outbox 1\nlog /l\nkept 99999999999999999999\nbytes 3\n\nabc"},
         {"BadOffset", "logic-tutor outbox 1\nlog /l\nkept 5\nat 7x\nbytes 3\n\nabc"},
+        {"LeadingZero", "logic-tutor outbox 1\nlog /l\nkept 05\nbytes 3\n\nabc"},
         {"FieldsOutOfOrder", "logic-tutor outbox 1\nkept 5\nlog /l\nbytes 3\n\nabc"},
         {"NoRecord", "logic-tutor outbox 1\nlog /l\nkept 5\nbytes 0\n\n"},
         {"NoBlankLine", "logic-tutor outbox 1\nlog /l\nkept 5\nbytes 3\nabc"},
