@@ -138,8 +138,8 @@ void LogSession::takeLockFile(Clock::time_point deadline) {
             case platform::Removed::Changed: break;  // another writer broke it and holds its own
             case platform::Removed::Denied:
                 // Left by a writer that is gone, in a folder where only its
-                // maker may remove it (a sticky folder): it guards nothing.
-                abandoned_ = true;
+                // maker may remove it (a sticky folder): it guards nothing,
+                // and the record lock is all there is.
                 return;
             }
         }

@@ -52,9 +52,6 @@ public:
     // the log may not be read.
     bool holds(std::uint64_t offset, const std::string& bytes) const;
     const std::string& path() const { return path_; }
-    // The lock file was there and stale, and could not be removed: the
-    // record lock alone guards this session.
-    bool lockFileAbandoned() const { return abandoned_; }
 
     static constexpr std::uint64_t kNotWritten = UINT64_MAX;
 
@@ -69,7 +66,6 @@ private:
     platform::LogFile log_;
     platform::LogFile lock_;
     platform::FileId lockId_;
-    bool abandoned_ = false;
     bool clockKnown_ = false;
     std::int64_t clockAhead_ = 0;  // the folder's clock ahead of this computer's
 };

@@ -178,8 +178,10 @@ std::vector<OutboxEntry> Outbox::waiting(const std::string& logPath, std::size_t
     std::vector<OutboxEntry> entries;
     if (unreadable) *unreadable = 0;
     if (folder_.empty()) return entries;
+    const std::vector<std::string> names = entryNames(folder_);
+    if (names.empty()) return entries;  // as a rule: no look at the log's path then
     const std::string key = logPath.empty() ? std::string() : LogKey(logPath);
-    for (const std::string& name : entryNames(folder_)) {
+    for (const std::string& name : names) {
         std::optional<OutboxEntry> e;
         try {
             const platform::LogFile f = platform::LogFile::openRead(folder_ + "/" + name);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/runs.h"
+#include "core/texts.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
             const rlimit lim{static_cast<rlim_t>(st.st_size + room), RLIM_INFINITY};
             ::setrlimit(RLIMIT_FSIZE, &lim);
         }
-        switch (runs.SaveResult("T", "G").outcome) {
+        switch (runs.SaveResult(tutor::texts::kGeneralTestName, tutor::texts::kGradeGood).outcome) {
         case tutor::SaveReport::Outcome::Written: ++written; break;
         case tutor::SaveReport::Outcome::Kept: ++kept; break;
         case tutor::SaveReport::Outcome::Lost: ++lost; break;

@@ -10,12 +10,14 @@ build="$(cd "${1:-$root/build-test}" && pwd)"
 writer="$build/tools/logsoak/log_writer"
 results="$build/results/logic-results"
 [ "$(id -u)" = 0 ] || { echo "run as root: the writers run as another user"; exit 2; }
-as_student() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+student=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+as_student() { "${student[@]}" "$@"; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 
 records() { "$results" --csv "$1" 2>/dev/null | tail -n +2 | wc -l; }
+records_of() { "$results" --csv "$1" 2>/dev/null | tail -n +2 | grep -c "^$2" || true; }
 # Empty lines beyond the one that ends each record.
 stray_blank_lines() { local n; n="$(tr -d '\r' <"$1" | awk 'NF == 0' | wc -l)"; echo $((n - $(records "$1"))); }
 log_status() { local s=0; "$results" "$1" >/dev/null 2>"$work/remarks" || s=$?; echo "$s, $(wc -l <"$work/remarks") remarks"; }
@@ -38,19 +40,24 @@ echo "no-create folder, 50 x 200: $(records "$d/log.txt") records of 10000," \
      "kept $(cat "$d"/outbox/w*.out | awk '{k += $5} END {print k}')"
 
 # 2. The rollback race: 10 writers whose every write is cut short among 20
-# that write, record lock alone; five runs.
-cut=0
+# that write, record lock alone; five runs. The log starts with records, so
+# that what the failing writers may write (RLIMIT_FSIZE is per file) leaves
+# room for their outbox files.
+damaged=0
 for run in 1 2 3 4 5; do
   d="$work/race$run"; mkdir "$d"; no_create_folder "$d"
+  chmod 755 "$d"; "$writer" "$d/log.txt" "$d/outbox/0" P 20 >/dev/null; chmod 555 "$d"
   for w in $(seq 20); do as_student "$writer" "$d/log.txt" "$d/outbox/$w" "W$w" 100 >/dev/null 2>&1 & done
-  for w in $(seq 21 30); do as_student "$writer" "$d/log.txt" "$d/outbox/$w" "F$w" 100 60 >/dev/null 2>&1 & done
+  for w in $(seq 21 30); do as_student "$writer" "$d/log.txt" "$d/outbox/$w" "F$w" 100 60 >"$d/outbox/f$w.out" 2>/dev/null & done
   wait
-  n="$(records "$d/log.txt")"; s="$("$results" "$d/log.txt" >/dev/null 2>&1; echo $?)"
-  [ "$n" = 2000 ] && [ "$s" = 0 ] || cut=$((cut + 1))
+  n="$(records_of "$d/log.txt" W)"; f="$(records_of "$d/log.txt" F)"; s=0; "$results" "$d/log.txt" >/dev/null 2>&1 || s=$?
+  [ "$n" = 2000 ] && [ "$(records_of "$d/log.txt" P)" = 20 ] && [ "$s" = 0 ] || damaged=$((damaged + 1))
   kept="$(find "$d/outbox" -name '*.record' | wc -l)"
-  echo "rollback race run $run: $n of 2000 records of the writing writers, logic-results exit $s, $kept of 1000 failed ones kept"
+  lost="$(cat "$d"/outbox/f*.out | awk '{l += $7} END {print l}')"
+  echo "rollback race run $run: $n of 2000 records of the writing writers, logic-results exit $s;" \
+       "of the 1000 cut short: $f written whole after all, $kept kept, $lost lost"
 done
-echo "rollback race: records cut or log damaged in $cut of 5 runs"
+echo "rollback race: a record cut or the log damaged in $damaged of 5 runs"
 
 # 3. A lock dated an hour ahead (a computer with its clock ahead left it).
 d="$work/future"; mkdir "$d"; : >"$d/log.txt"
@@ -61,9 +68,9 @@ echo "lock dated an hour ahead: $(timed "$writer" "$d/log.txt" "$d/outbox" A 1),
 d="$work/sticky"; mkdir "$d"; : >"$d/log.txt"; chmod 666 "$d/log.txt"
 printf 'note\r\nother-computer 4242\r\n' >"$d/log.txt (идёт запись).lock"; touch -d '-60 sec' "$d/log.txt (идёт запись).lock"
 chmod 1777 "$d"
-echo "stale lock nobody here may remove: $(timed as_student "$writer" "$d/log.txt" "$d/outbox" A 1), $(records "$d/log.txt") record in the log"
+echo "stale lock nobody here may remove: $(timed "${student[@]}" "$writer" "$d/log.txt" "$d/outbox" A 1), $(records "$d/log.txt") record in the log"
 touch "$d/log.txt (идёт запись).lock"
-echo "fresh lock nobody here may remove (waited for): $(timed as_student "$writer" "$d/log.txt" "$d/outbox" B 1), kept $(find "$d/outbox" -name '*.record' | wc -l)"
+echo "fresh lock nobody here may remove (waited for): $(timed "${student[@]}" "$writer" "$d/log.txt" "$d/outbox" B 1), kept $(find "$d/outbox" -name '*.record' | wc -l)"
 
 # 5. A read-only log, then the same log writable: both records in it.
 d="$work/readonly"; mkdir "$d"; chmod 777 "$d"; : >"$d/log.txt"; chmod 444 "$d/log.txt"
