@@ -54,8 +54,12 @@ for run in 1 2 3 4 5; do
   [ "$n" = 2000 ] && [ "$(records_of "$d/log.txt" P)" = 20 ] && [ "$s" = 0 ] || damaged=$((damaged + 1))
   kept="$(find "$d/outbox" -name '*.record' | wc -l)"
   lost="$(cat "$d"/outbox/f*.out | awk '{l += $7} END {print l}')"
+  # With room again, each of them delivers what it kept at its next save.
+  for w in $(seq 21 30); do as_student "$writer" "$d/log.txt" "$d/outbox/$w" "F$w" 1 >/dev/null 2>&1 & done
+  wait
   echo "rollback race run $run: $n of 2000 records of the writing writers, logic-results exit $s;" \
-       "of the 1000 cut short: $f written whole after all, $kept kept, $lost lost"
+       "of the 1000 cut short: $f written whole after all, $kept kept, $lost lost;" \
+       "with room again $(records_of "$d/log.txt" F) of 1010 in the log, $(find "$d/outbox" -name '*.record' | wc -l) left"
 done
 echo "rollback race: a record cut or the log damaged in $damaged of 5 runs"
 
