@@ -338,10 +338,12 @@ int writeFromProcesses(const Writers& ws) {
             for (int r = 0; r < ws.records; ++r) {
                 view.firstName = "R" + std::to_string(r);
                 if (failing) {
-                    // Room for part of a record: its write is cut short or refused.
+                    // Room for less than half a record: its write is cut short or
+                    // refused, also when another writer's cut write was in the log
+                    // for a moment.
                     struct stat st {};
                     ::stat(ws.logs[w].c_str(), &st);
-                    const rlimit lim{static_cast<rlim_t>(st.st_size) + 60, RLIM_INFINITY};
+                    const rlimit lim{static_cast<rlim_t>(st.st_size) + 30, RLIM_INFINITY};
                     ::setrlimit(RLIMIT_FSIZE, &lim);
                 }
                 const tutor::SaveReport report = runs.SaveResult("T", "G");

@@ -48,7 +48,7 @@ for run in 1 2 3 4 5; do
   d="$work/race$run"; mkdir "$d"; no_create_folder "$d"
   chmod 755 "$d"; "$writer" "$d/log.txt" "$d/outbox/0" P 20 >/dev/null; chmod 555 "$d"
   for w in $(seq 20); do as_student "$writer" "$d/log.txt" "$d/outbox/$w" "W$w" 100 >/dev/null 2>&1 & done
-  for w in $(seq 21 30); do as_student "$writer" "$d/log.txt" "$d/outbox/$w" "F$w" 100 60 >"$d/outbox/f$w.out" 2>/dev/null & done
+  for w in $(seq 21 30); do as_student "$writer" "$d/log.txt" "$d/outbox/$w" "F$w" 100 30 >"$d/outbox/f$w.out" 2>/dev/null & done
   wait
   n="$(records_of "$d/log.txt" W)"; f="$(records_of "$d/log.txt" F)"; s=0; "$results" "$d/log.txt" >/dev/null 2>&1 || s=$?
   [ "$n" = 2000 ] && [ "$(records_of "$d/log.txt" P)" = 20 ] && [ "$s" = 0 ] || damaged=$((damaged + 1))
