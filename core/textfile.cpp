@@ -3,6 +3,7 @@
 #include "core/textfile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -222,11 +223,14 @@ bool TestFile::ctrlZRunToEnd(std::size_t* run) const {
     return peekAt(k) < 0;
 }
 
+// The C library's search, once for each byte that stops a line: far faster
+// than a loop over the bytes on a long line, and only three calls on a short one.
 std::size_t TestFile::nextStop(std::size_t from) const {
-    const char* p = data_.data() + from;
-    const char* const end = data_.data() + data_.size();
-    while (p < end && *p != '\n' && *p != '\r' && *p != kCtrlZ) ++p;
-    return static_cast<std::size_t>(p - data_.data());
+    const char* const p = data_.data() + from;
+    std::size_t n = data_.size() - from;
+    for (const char stop : {'\n', '\r', static_cast<char>(kCtrlZ)})
+        if (const void* hit = std::memchr(p, stop, n)) n = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
+    return from + n;
 }
 
 void TestFile::tellCtrlZ() {
