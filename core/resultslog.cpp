@@ -173,7 +173,9 @@ private:
         } else {
             ++found_.cp1251;
         }
-        rec_.mark = MarkForGrade(rec_.grade, rec_.enc);
+        rec_.mark = 0;
+        for (int i = 0; i < 4; ++i)
+            if (rec_.grade == t_.grades[enc_][i]) rec_.mark = i + 2;
         if (rec_.mark == 0) {
             LogProblem p;
             p.kind = LogProblemKind::UnknownGrade;
