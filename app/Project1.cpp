@@ -4,6 +4,7 @@
 
 #include "appkit/appkit.h"
 #include "app/forms.h"
+#include "app/Unit1.h"
 #include "app/system.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
         return 1;
 
     CreateForms();
+    // Results a failed save kept on this computer go to the log first.
+    Form1->runs().DeliverWaitingResults();
     const int code = RunForms();
     FreeForms();
     return code;

@@ -2,16 +2,14 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include "appkit/folder_check.h"
 
 namespace appkit {
 
 namespace {
-
-// Paths in the messages as the user's system writes them.
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // Every shipped file, as a path relative to the shipped folder.
 QStringList shippedFiles(const QString& shipped)
@@ -25,39 +23,6 @@ QStringList shippedFiles(const QString& shipped)
     return files;
 }
 
-QStringList missingFiles(const QString& folder, const QStringList& files)
-{
-    QStringList missing;
-    for (const QString& file : files) {
-        if (!QFileInfo(QDir(folder).filePath(file)).isFile())
-            missing << shown(file);
-    }
-    return missing;
-}
-
-// Copies what the folder lacks; a file that is there, edited or not, stays.
-QString seed(const QString& shipped, const QString& folder, const QStringList& files)
-{
-    const QDir out(folder);
-    for (const QString& file : files) {
-        const QString target = out.filePath(file);
-        if (QFileInfo::exists(target))
-            continue;
-        const QString source = QDir(shipped).filePath(file);
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            return QStringLiteral("Не удалось создать папку «%1».").arg(shown(QFileInfo(target).path()));
-        QFile copy(source);
-        // QFile::copy writes a temporary file and renames it without replacing,
-        // so a second start at the same moment cannot clobber it.
-        if (!copy.copy(target) && !QFileInfo::exists(target))
-            return QStringLiteral("Не удалось скопировать «%1» в «%2»: %3.")
-                .arg(shown(source), shown(target), copy.errorString());
-        // The results log is appended to; a read-only install must not make it read-only.
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    }
-    return {};
-}
-
 }  // namespace
 
 QString userDataFolder()
@@ -68,6 +33,8 @@ QString userDataFolder()
 
 WorkingFolder chooseWorkingFolder(const QString& shipped)
 {
+    // Paths in the messages as the user's system writes them.
+    const auto shown = [](const QString& path) { return QDir::toNativeSeparators(path); };
     const QStringList files = shippedFiles(shipped);
     if (files.isEmpty())
         return {{}, QStringLiteral("Не найдены файлы программы в «%1»: переустановите её.").arg(shown(shipped))};
@@ -78,19 +45,24 @@ WorkingFolder chooseWorkingFolder(const QString& shipped)
         if (!QFileInfo(folder).isDir())
             return {{}, QStringLiteral("Папка «%1», заданная переменной %2, не найдена.")
                             .arg(shown(folder), QLatin1String(kDataFolderVariable))};
-        const QStringList missing = missingFiles(folder, files);
-        if (!missing.isEmpty())
-            return {{}, QStringLiteral("В папке «%1», заданной переменной %2, нет файлов:\n%3")
-                            .arg(shown(folder), QLatin1String(kDataFolderVariable),
-                                 missing.join(QLatin1Char('\n')))};
+        const QStringList problems = folders::problems(folder, files, false);
+        if (!problems.isEmpty())
+            return {{}, QStringLiteral("Папка «%1», заданная переменной %2, не готова:\n%3")
+                            .arg(shown(folder), QLatin1String(kDataFolderVariable), problems.join(QLatin1Char('\n')))};
         return {folder, {}};
     }
 
     const QString folder = userDataFolder();
     if (folder.isEmpty())
         return {{}, QStringLiteral("Не удалось определить папку данных пользователя.")};
-    const QString error = seed(shipped, folder, files);
-    return error.isEmpty() ? WorkingFolder{folder, {}} : WorkingFolder{{}, error};
+    const QString error = folders::seed(shipped, folder, files);
+    if (!error.isEmpty())
+        return {{}, error};
+    const QStringList problems = folders::problems(folder, files, true);
+    if (!problems.isEmpty())
+        return {{}, QStringLiteral("Папка программы «%1» не готова:\n%2")
+                        .arg(shown(folder), problems.join(QLatin1Char('\n')))};
+    return {folder, {}};
 }
 
 }  // namespace appkit

@@ -17,7 +17,8 @@ QString userDataFolder();
 
 // The working folder, or the Russian text saying why there is none:
 // - with LOGIC_TUTOR_DIR set, that folder as it is (a lab's shared folder,
-//   never filled in behind the teacher's back), once it holds every shipped file;
+//   never filled in behind the teacher's back), once every shipped file is
+//   there as a file the program can use (appkit/folder_check.h);
 // - otherwise the per-user folder, filled in from `shipped`: a file that is
 //   there, edited or not, stays; a missing one is copied again.
 struct WorkingFolder {

@@ -67,7 +67,7 @@ mkdir -p "$(dirname "$log")"
 : > "$log"
 wlog="$(win_wine_path "$log")"
 for w in A B; do
-  (cd "$out/bin" && rc=0 && wine log_append.exe "$wlog" "$w" "$records" \
+  (cd "$out/bin" && rc=0 && wine log_append.exe "$wlog" "C:\\outbox-$w" "$w" "$records" \
      > "$out/results/writer-$w.log" 2>&1 || rc=$?; echo "$rc" > "$out/results/writer-$w.rc") &
 done
 wait
