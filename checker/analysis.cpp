@@ -1,15 +1,12 @@
 // Reading a file once, running the program's loader over it, and putting the
 // findings together into its report.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
 #include "checker/analysis.h"
+#include "core/platform_files.h"
 
 namespace bankcheck {
 
@@ -30,79 +27,73 @@ int CountLF(const char* p, const char* end) {
 
 RawFile ReadRaw(const std::string& path) {
     RawFile raw;
-    int fd;
-    // Never blocks: a FIFO in place of the file is told, not waited on.
-    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        raw.openErrno = errno;
+    namespace platform = tutor::platform;
+    platform::InputFile file;
+    // Never blocks: a FIFO in place of the file is told, not waited on. The
+    // bound is checked here, so that a file too large still tells its size.
+    switch (const int err = file.open(path, UINT64_MAX)) {
+    case 0: break;
+    case platform::kNotRegularFile: raw.opened = raw.special = true; return raw;
+    case EISDIR: raw.opened = true; raw.readErrno = EISDIR; return raw;
+    default:
+        raw.openErrno = err;
         // A socket cannot be opened at all; it is still no bank.
-        struct stat st {};
-        raw.special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+        raw.special = platform::pathKind(path) == platform::PathKind::Other;
         return raw;
     }
     raw.opened = true;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        raw.readErrno = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        raw.readErrno = EISDIR;
-    } else if (!S_ISREG(st.st_mode)) {
-        raw.special = true;
-    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
-        raw.size = static_cast<std::uint64_t>(st.st_size);
+    if (file.sizeAtOpen() > kMaxFileBytes) {
+        raw.size = file.sizeAtOpen();
         raw.tooLarge = true;
-    } else {
-        // One pass in pieces; the size may be wrong (a file still growing,
-        // /proc), so the bound holds while reading too.
-        std::string buf(64 * 1024, '\0');  // some files of /proc take no shorter reads
-        Utf8Check utf8;
-        std::uint64_t got = 0;
-        int newlines = 0;
-        int lastNotCtrlZ = -1;  // the last byte before a trailing run of Ctrl+Z
-        bool high = false;
-        for (;;) {
-            const ssize_t n = ::read(fd, buf.data(), buf.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                raw.readErrno = errno;
-                break;
-            }
-            if (n == 0) {
-                raw.read = true;
-                break;
-            }
-            const std::string_view piece(buf.data(), static_cast<std::size_t>(n));
-            if (got == 0 && piece.size() >= 2)
-                raw.utf16 = piece.substr(0, 2) == "\xFF\xFE" || piece.substr(0, 2) == "\xFE\xFF";
-            if (got == 0) raw.utf8Bom = piece.substr(0, 3) == "\xEF\xBB\xBF";
-            if (!high) {
-                const auto at = std::find_if(piece.begin(), piece.end(),
-                                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-                if (at != piece.end()) {
-                    high = true;
-                    raw.firstHighLine = newlines + 1 + CountLF(piece.data(), &*at);
-                }
-            }
-            newlines += CountLF(piece.data(), piece.data() + piece.size());
-            const std::size_t last = piece.find_last_not_of('\x1A');
-            if (last != std::string_view::npos) lastNotCtrlZ = static_cast<unsigned char>(piece[last]);
-            if (high || raw.utf8Bom) utf8.feed(piece);
-            got += static_cast<std::uint64_t>(n);
-            if (got > kMaxFileBytes) {
-                raw.tooLarge = true;
-                raw.size = got;
-                break;
+        return raw;
+    }
+    // One pass in pieces; the size may be wrong (a file still growing,
+    // /proc), so the bound holds while reading too.
+    std::string buf(64 * 1024, '\0');  // some files of /proc take no shorter reads
+    Utf8Check utf8;
+    std::uint64_t got = 0;
+    int newlines = 0;
+    int lastNotCtrlZ = -1;  // the last byte before a trailing run of Ctrl+Z
+    bool high = false;
+    for (;;) {
+        std::size_t n = 0;
+        if (const int err = file.read(buf.data(), buf.size(), &n)) {
+            raw.readErrno = err;
+            break;
+        }
+        if (n == 0) {
+            raw.read = true;
+            break;
+        }
+        const std::string_view piece(buf.data(), n);
+        if (got == 0 && piece.size() >= 2)
+            raw.utf16 = piece.substr(0, 2) == "\xFF\xFE" || piece.substr(0, 2) == "\xFE\xFF";
+        if (got == 0) raw.utf8Bom = piece.substr(0, 3) == "\xEF\xBB\xBF";
+        if (!high) {
+            const auto at = std::find_if(piece.begin(), piece.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            if (at != piece.end()) {
+                high = true;
+                raw.firstHighLine = newlines + 1 + CountLF(piece.data(), &*at);
             }
         }
-        if (raw.read) {
+        newlines += CountLF(piece.data(), piece.data() + piece.size());
+        const std::size_t last = piece.find_last_not_of('\x1A');
+        if (last != std::string_view::npos) lastNotCtrlZ = static_cast<unsigned char>(piece[last]);
+        if (high || raw.utf8Bom) utf8.feed(piece);
+        got += n;
+        if (got > kMaxFileBytes) {
+            raw.tooLarge = true;
             raw.size = got;
-            raw.hasLF = newlines > 0;
-            raw.lines = newlines + (lastNotCtrlZ >= 0 && lastNotCtrlZ != '\n' ? 1 : 0);
-            raw.utf8 = high && utf8.valid();
+            break;
         }
     }
-    ::close(fd);
+    if (raw.read) {
+        raw.size = got;
+        raw.hasLF = newlines > 0;
+        raw.lines = newlines + (lastNotCtrlZ >= 0 && lastNotCtrlZ != '\n' ? 1 : 0);
+        raw.utf8 = high && utf8.valid();
+    }
     return raw;
 }
 

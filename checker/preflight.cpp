@@ -1,12 +1,9 @@
 // The lab pre-flight: the theory file and the results log of the working
 // folder, opened as the program will open them. Nothing is written.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "checker/bankcheck.h"
+#include "core/platform_files.h"
 #include "core/outbox.h"
 #include "core/resultslog.h"
 #include "reference/theorytext.h"
@@ -26,14 +23,16 @@ FileReport CheckTheory() {
     r.file = tutor::kTheoryFilePath;
     r.kind = Kind::Theory;
     const std::string name = std::string("«") + tutor::kTheoryFilePath + "»";
-    struct stat st {};
-    if (::stat(r.file.c_str(), &st) != 0) {
+    namespace platform = tutor::platform;
+    const platform::PathKind kind = platform::pathKind(r.file);
+    platform::InputFile sized;
+    if (kind == platform::PathKind::None) {
         r.problems.push_back({0, "нет файла теории " + name + " в рабочей папке: окно теории покажет ошибку "
                                  "вместо текста; положите файл рядом с папкой «Тесты»"});
-    } else if (S_ISDIR(st.st_mode)) {
+    } else if (kind == platform::PathKind::Folder) {
         r.problems.push_back({0, "на месте файла теории " + name + " папка: окно теории покажет ошибку вместо "
                                  "текста; положите на её место сам файл"});
-    } else if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    } else if (kind == platform::PathKind::RegularFile && sized.open(r.file, kMaxFileBytes) == platform::kOverBound) {
         r.problems.push_back({0, "файл теории больше " + std::to_string(kMaxFileBytes) +
                                  " байт: это не тот файл; положите на его место файл теории"});
     } else {
@@ -86,15 +85,15 @@ FileReport CheckResultsLogFile() {
     r.file = tutor::kResultsLogPath;
     r.kind = Kind::ResultsLog;
     const std::string lost = "каждый законченный тест кончится ошибкой, и оценка не попадёт в журнал";
-    struct stat st {};
-    if (::stat(r.file.c_str(), &st) != 0) {
-        const int err = errno;
-        struct stat link {};
+    namespace platform = tutor::platform;
+    int err = 0;
+    const platform::PathKind kind = platform::pathKind(r.file, &err);
+    if (kind == platform::PathKind::None) {
         Fail(r, tutor::IoError::fromErrno(err));
-        if (::lstat(r.file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        if (platform::isLink(r.file))
             r.problems.push_back({0, "журнал результатов — ссылка на файл, которого нет: " + lost +
                                      "; исправьте ссылку или положите на её место пустой файл"});
-        else if (::stat("Тесты", &link) != 0 || !S_ISDIR(link.st_mode))
+        else if (platform::pathKind("Тесты") != platform::PathKind::Folder)
             r.problems.push_back({0, "в рабочей папке нет папки «Тесты», а с ней и журнала результатов: " + lost +
                                      "; запускайте проверку из папки программы"});
         else
@@ -102,28 +101,24 @@ FileReport CheckResultsLogFile() {
                                      "; создайте пустой файл с этим именем"});
         return r;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (kind == platform::PathKind::Folder) {
         Fail(r, tutor::IoError::fromErrno(EISDIR));
         r.problems.push_back({0, "на месте журнала результатов папка: " + lost +
                                  "; положите на её место пустой файл с этим именем"});
         return r;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (kind != platform::PathKind::RegularFile) {
         r.problems.push_back({0, "на месте журнала результатов не обычный файл, а канал, устройство или сокет: " +
                                  lost + "; положите на его место пустой файл"});
         return r;
     }
     CheckLogEncoding(r);
     // Opened for appending as the program opens it, and closed unwritten.
-    int fd;
-    do fd = ::open(r.file.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-        ::close(fd);
+    err = platform::probeAppend(r.file);
+    if (err == 0) {
         r.loaded = true;
         return r;
     }
-    const int err = errno;
     const tutor::IoError e = tutor::IoError::fromErrno(err);
     Fail(r, e);
     std::string why = "проверьте права на файл";

@@ -16,9 +16,19 @@ namespace tutor::platform {
 inline constexpr int kNotRegularFile = -1;  // a FIFO, socket or device is at the path
 inline constexpr int kOverBound = -2;       // the file holds more than the bound
 
-// What is at a path, links followed; None also when it cannot be looked at.
+// What is at a path, links followed; None also when it cannot be looked at,
+// with the system's error in *error when asked for.
 enum class PathKind { None, Folder, RegularFile, Other };
-PathKind pathKind(const std::string& path);
+PathKind pathKind(const std::string& path, int* error = nullptr);
+// A symbolic link is at the path itself, whether or not it leads anywhere.
+bool isLink(const std::string& path);
+// Opens the file for appending as the results log's writer does, without
+// blocking, and closes it unwritten: 0, or the system's error.
+int probeAppend(const std::string& path);
+
+// The system's "disk quota exceeded" (EDQUOT), which Windows has no errno
+// for; 0 there.
+extern const int kQuotaExceeded;
 
 // A regular file open for reading. A failed open gives the system's error
 // as it is (ENXIO for a socket); a folder at the path is EISDIR.

@@ -9,11 +9,30 @@
 
 namespace tutor::platform {
 
-PathKind pathKind(const std::string& path) {
+const int kQuotaExceeded = EDQUOT;
+
+PathKind pathKind(const std::string& path, int* error) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return PathKind::None;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (error) *error = errno;
+        return PathKind::None;
+    }
     if (S_ISDIR(st.st_mode)) return PathKind::Folder;
     return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+bool isLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+int probeAppend(const std::string& path) {
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
 }
 
 InputFile::~InputFile() { close(); }

@@ -37,16 +37,24 @@ int missingPathErrno(const std::wstring& path) {
 
 }  // namespace
 
-PathKind pathKind(const std::string& path) {
+const int kQuotaExceeded = 0;  // ERROR_DISK_QUOTA_EXCEEDED comes in as ENOSPC
+
+PathKind pathKind(const std::string& path, int* error) {
     std::wstring wide;
-    if (!win32::widen(path, wide) || wide.empty()) return PathKind::None;
+    if (!win32::widen(path, wide) || wide.empty()) {
+        if (error) *error = ENOENT;
+        return PathKind::None;
+    }
     // Attributes only: no data access, so no share mode stands in the way.
     // Backup semantics open folders too; links are followed.
     const HANDLE h = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::None;
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            if (error) *error = win32::errnoOf(::GetLastError());
+            return PathKind::None;
+        }
         return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::RegularFile;
     }
     PathKind kind = PathKind::Other;
@@ -55,6 +63,27 @@ PathKind pathKind(const std::string& path) {
         kind = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::RegularFile;
     ::CloseHandle(h);
     return kind;
+}
+
+bool isLink(const std::string& path) {
+    std::wstring wide;
+    if (!win32::widen(path, wide)) return false;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+int probeAppend(const std::string& path) {
+    std::wstring wide;
+    if (!win32::widen(path, wide)) return EILSEQ;
+    const HANDLE h = ::CreateFileW(wide.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_ACCESS_DENIED && isFolder(wide)) return EISDIR;
+        return error == ERROR_PATH_NOT_FOUND ? missingPathErrno(wide) : win32::errnoOf(error);
+    }
+    ::CloseHandle(h);
+    return 0;
 }
 
 InputFile::~InputFile() { close(); }

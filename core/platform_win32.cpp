@@ -49,7 +49,8 @@ int errnoOf(unsigned long error) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return ENOMEM;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED: return ENOSPC;
     case ERROR_FILE_TOO_LARGE: return EFBIG;
     // Another process holds the file or a byte of it: Windows says so at
     // once where Linux would let the call through.

@@ -4,12 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/platform_files.h"
+#include "core/platform_log.h"
 
 namespace tutor {
 
@@ -52,13 +50,6 @@ bool specialFile(const std::string& path) { return platform::pathKind(path) == p
     // The OS says "no such file" for a missing folder too.
     if (err == ENOENT && !parentFolderExists(path)) throw IoError(kInvalidFilename);
     throw IoError::fromErrno(err);
-}
-
-int openRetrying(const std::string& path, int flags) {
-    int fd;
-    do fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);  // a signal may cut it short
-    while (fd < 0 && errno == EINTR);
-    return fd;
 }
 
 int hexDigit(char c) {
@@ -118,6 +109,7 @@ std::string IoError::messageFor(int code) {
 
 int IoError::codeForErrno(int err, bool* mapped) {
     if (mapped) *mapped = true;
+    if (err != 0 && err == platform::kQuotaExceeded) return kDiskFull;
     switch (err) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR:
@@ -129,7 +121,6 @@ int IoError::codeForErrno(int err, bool* mapped) {
     case EISDIR:
     case EROFS: return kAccessDenied;
     case ENOSPC:
-    case EDQUOT:
     case EFBIG: return kDiskFull;  // the file may grow no further
     case EIO: return kDeviceError;
     default:
@@ -144,9 +135,8 @@ IoError IoError::fromErrno(int err) {
     return mapped ? IoError(code) : IoError(code, ioErrorText(code));
 }
 
-TestFile::~TestFile() {
-    if (fd_ >= 0) ::close(fd_);  // no throwing here; an error already ends the handler
-}
+TestFile::TestFile() = default;
+TestFile::~TestFile() = default;  // no throwing here; an error already ends the handler
 
 void TestFile::openRead(const std::string& path) {
     close();
@@ -167,47 +157,27 @@ void TestFile::openRead(const std::string& path) {
 
 void TestFile::openAppend(const std::string& path) {
     close();
-    // No O_CREAT: it must exist. Without blocking: a FIFO with no reader
-    // would hold the open for ever.
-    const int fd = openRetrying(path, O_WRONLY | O_APPEND);
-    if (fd < 0) openFailed(errno, path);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
-        ::close(fd);
-        throw notRegularFile(path);
-    }
-    // A device such as /dev/full is written as a file is, blocking.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    fd_ = fd;
+    // It must exist; a FIFO or a socket is refused without blocking (the
+    // platform layer's open, as the results log's writer opens the log).
+    appending_ = std::make_unique<platform::LogFile>(platform::LogFile::openAppend(path));
     mode_ = Mode::Appending;
 }
 
 void TestFile::close() {
-    const Mode was = mode_;
     mode_ = Mode::Closed;
     data_ = std::string();
     pos_ = 0;
-    if (was != Mode::Appending) return;
-    const int fd = fd_;
-    fd_ = -1;
-    // A network file system may report a failed write only here. After EINTR
-    // Linux has released the descriptor already: closing again could close
-    // another file's.
-    if (::close(fd) != 0 && errno != EINTR) throw IoError::fromErrno(errno);
+    appending_.reset();
 }
 
 void TestFile::write(const std::string& bytes) {
     if (mode_ == Mode::Closed) throw IoError(103);  // runtime: "File not open"
     if (mode_ == Mode::Reading) throw IoError(105);  // runtime: "File not open for output"
     if (bytes.empty()) return;
-    // One call: on one computer, appends of other processes never land inside
-    // it. Other computers sharing the folder are kept out only by a lock.
-    ssize_t n;
-    do n = ::write(fd_, bytes.data(), bytes.size());
-    while (n < 0 && errno == EINTR);
-    if (n < 0) throw IoError::fromErrno(errno);
-    if (static_cast<std::size_t>(n) < bytes.size()) throw IoError(kDiskFull);
+    // On one computer, appends of other processes never land inside it.
+    // Other computers sharing the folder are kept out only by a lock.
+    std::optional<IoError> failure;
+    if (appending_->append(bytes, &failure) < bytes.size()) throw failure ? *failure : IoError(kDiskFull);
 }
 
 // ---- reading -------------------------------------------------------------------

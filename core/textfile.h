@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace tutor {
+
+namespace platform {
+class LogFile;
+}
 
 // An I/O error of the text-file runtime, with its code and message.
 class IoError : public std::runtime_error {
@@ -66,7 +71,7 @@ public:
 // The destructor closes, so a handler that ends in an exception leaves no file open.
 class TestFile {
 public:
-    TestFile() = default;
+    TestFile();
     ~TestFile();
     TestFile(const TestFile&) = delete;
     TestFile& operator=(const TestFile&) = delete;
@@ -92,11 +97,10 @@ public:
     // A bad token raises "Invalid numeric input" after the line has been skipped.
     std::int32_t readIntLine();
 
-    // Writes the bytes with one write call; a line is text + "\r\n".
+    // Writes the bytes with as few calls as the system takes (one, as a
+    // rule); a line is text + "\r\n".
     void write(const std::string& bytes);
     void writeLine(const std::string& line) { write(line + "\r\n"); }
-    // The descriptor of the file open for appending, for locking and syncing it.
-    int fd() const { return fd_; }
 
     // 1-based number of the line the next read starts on (for diagnostics).
     LineNo lineNo() const { return lineNo_; }
@@ -117,7 +121,7 @@ private:
     void tellLoneCR();  // just past a CR, each CR consumed once
 
     Mode mode_ = Mode::Closed;
-    int fd_ = -1;        // appending only
+    std::unique_ptr<platform::LogFile> appending_;  // the results log's way of appending
     std::string data_;   // the whole file, when reading
     std::size_t pos_ = 0;  // next byte of data_ to take
     std::size_t ctrlZTold_ = SIZE_MAX;  // offset of the last Ctrl+Z told

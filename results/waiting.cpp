@@ -1,6 +1,6 @@
 #include "results/waiting.h"
 
-#include <ctime>
+#include <QDateTime>
 
 #include "core/outbox.h"
 
@@ -8,12 +8,9 @@ namespace results {
 
 namespace {
 
+// The local day, on every system.
 std::string dayOf(std::int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm {};
-    char buf[16] = "?";
-    if (::localtime_r(&t, &tm)) std::strftime(buf, sizeof buf, "%d.%m.%Y", &tm);
-    return buf;
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("dd.MM.yyyy")).toStdString();
 }
 
 }  // namespace
