@@ -50,7 +50,7 @@ int errnoOf(unsigned long error) {
     case ERROR_OUTOFMEMORY: return ENOMEM;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED: return ENOSPC;
+    case 1295: return ENOSPC;  // ERROR_DISK_QUOTA_EXCEEDED, not in MinGW's headers
     case ERROR_FILE_TOO_LARGE: return EFBIG;
     // Another process holds the file or a byte of it: Windows says so at
     // once where Linux would let the call through.
