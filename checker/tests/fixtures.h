@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "checker/bankcheck.h"
 #include "testsupport/cp1251.h"
+#include "testsupport/system.h"
 
 namespace fs = std::filesystem;
 
@@ -55,11 +55,7 @@ inline std::string GeneralWith(const std::function<void(std::vector<std::string>
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "bankcheck-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
+    TempDir() : path_(tutor::testutil::sys::makeScratchFolder("bankcheck-")) {}
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path_, ec);

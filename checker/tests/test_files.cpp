@@ -1,13 +1,12 @@
 // Files no bank should be: the checker reports on each and never aborts.
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <sstream>
 
 #include "checker/tests/fixtures.h"
+#include "core/platform_files.h"
+
+namespace platform = tutor::platform;
+namespace sys = tutor::testutil::sys;
 
 using bankcheck::Kind;
 
@@ -27,11 +26,12 @@ Outcome Check(const std::string& path) {
 // A read of /proc/self/mem at offset 0 fails with EIO after a good open.
 TEST(UnreadableFile, ReadErrorAfterOpenIsItsReport) {
     const std::string path = "/proc/self/mem";
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) GTEST_SKIP() << "cannot open /proc/self/mem here";
+    platform::InputFile f;
+    if (f.open(path, UINT64_MAX) != 0) GTEST_SKIP() << "cannot open /proc/self/mem here";
     char byte;
-    const bool eio = ::read(fd, &byte, 1) < 0 && errno == EIO;
-    ::close(fd);
+    std::size_t got = 0;
+    const bool eio = f.read(&byte, 1, &got) == EIO;
+    f.close();
     if (!eio) GTEST_SKIP() << "reading /proc/self/mem at offset 0 does not fail with EIO here";
 
     const Outcome run = Check(path);
@@ -48,7 +48,7 @@ TEST(UnreadableFile, ReadErrorAfterOpenIsItsReport) {
 TEST(UnreadableFile, SparseFileOverTheBound) {
     TempDir dir;
     const std::string path = dir.write("bank.txt", "");
-    ASSERT_EQ(::truncate(path.c_str(), 2LL * 1024 * 1024 * 1024), 0);
+    fs::resize_file(path, 2LL * 1024 * 1024 * 1024);  // sparse where the file system can
     const Outcome run = Check(path);
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.out.find("файл больше предела в 16777216 байт (в нём не меньше 2147483648 байт)"), std::string::npos)
@@ -58,7 +58,7 @@ TEST(UnreadableFile, SparseFileOverTheBound) {
 TEST(UnreadableFile, FileBiggerThanItsSizeSays) {
     // The system tells no size for it, and it has far more than the bound.
     const std::string path = "/proc/self/pagemap";
-    if (::access(path.c_str(), R_OK) != 0) GTEST_SKIP() << "no /proc/self/pagemap here";
+    if (platform::pathKind(path) != platform::PathKind::RegularFile) GTEST_SKIP() << "no /proc/self/pagemap here";
     const auto r = bankcheck::CheckFile(path, Kind::Topic);
     EXPECT_TRUE(r.unreadable);
     EXPECT_FALSE(r.loaded);
@@ -69,14 +69,8 @@ TEST(UnreadableFile, FileBiggerThanItsSizeSays) {
 TEST(UnreadableFile, PipeAndSocketAreNeverWaitedOn) {
     TempDir dir;
     const std::string fifo = (dir.path() / "fifo.txt").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string sock = (dir.path() / "sock.txt").string();
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    ASSERT_LT(sock.size(), sizeof addr.sun_path);
-    sock.copy(addr.sun_path, sock.size());
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    if (!sys::makeFifo(fifo) || !sys::makeSocket(sock)) GTEST_SKIP() << "no FIFOs or sockets in folders here";
     for (const std::string& path : {fifo, sock, std::string("/dev/zero")}) {
         const Outcome run = Check(path);
         EXPECT_EQ(run.status, 2) << path << "\n" << run.out;
@@ -84,7 +78,6 @@ TEST(UnreadableFile, PipeAndSocketAreNeverWaitedOn) {
                   std::string::npos)
             << run.out;
     }
-    ::close(s);
 }
 
 TEST(UnreadableFile, FolderGetsTheProgramsMessage) {

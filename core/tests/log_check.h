@@ -2,14 +2,12 @@
 // whole records, and running a write in a child process.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/texts.h"
+#include "testsupport/system.h"
 
 namespace tutor::testutil {
 
@@ -48,12 +46,6 @@ inline bool wholeRecords(const std::string& log, const std::string& prior, std::
 
 // Runs `body` in a child process; returns what it returned (at most 255),
 // or -1 when the child died of a signal.
-inline int inChild(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -2;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+inline int inChild(const std::function<int()>& body) { return sys::inChild(body); }
 
 }  // namespace tutor::testutil

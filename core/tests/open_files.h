@@ -2,21 +2,11 @@
 // in an error leaves none behind.
 #pragma once
 
-#include <dirent.h>
-
-#include <stdexcept>
+#include "testsupport/system.h"
 
 namespace tutor::testutil {
 
-// Entries of /proc/self/fd; the listing's own descriptor is counted each time.
-inline int openDescriptors() {
-    DIR* d = ::opendir("/proc/self/fd");
-    if (!d) throw std::runtime_error("cannot list /proc/self/fd");
-    int n = 0;
-    while (const dirent* e = ::readdir(d))
-        if (e->d_name[0] != '.') ++n;
-    ::closedir(d);
-    return n;
-}
+// Descriptors on Linux, handles on Windows.
+inline int openDescriptors() { return sys::openFiles(); }
 
 }  // namespace tutor::testutil

@@ -3,20 +3,17 @@
 // whoever runs the tests. Include it in one file of a test program.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "testsupport/system.h"
 
 namespace tutor::testutil {
 
 class ScratchStateHome {
 public:
-    ScratchStateHome() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tutor-state-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) {
-            path_ = tmpl;
-            ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
-        }
+    ScratchStateHome() : path_(sys::makeScratchFolder("tutor-state-")) {
+        sys::setEnvironment(sys::stateFolderVariable(), path_);
     }
     ~ScratchStateHome() {
         std::error_code ec;

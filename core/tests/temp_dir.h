@@ -10,16 +10,13 @@
 #include <string>
 
 #include "testsupport/cp1251.h"
+#include "testsupport/system.h"
 
 namespace tutor::testutil {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tutor-test-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
+    TempDir() : path_(sys::makeScratchFolder("tutor-test-")) {}
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);

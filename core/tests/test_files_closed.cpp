@@ -2,14 +2,13 @@
 // does a save that the log did not take.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
 #include "core/tests/open_files.h"
+#include "core/tests/special_files.h"
 #include "core/runs.h"
 #include "core/tests/temp_dir.h"
 
@@ -40,6 +39,8 @@ TEST_P(FilesClosed, AfterTheHandlerFails) {
         code = e.code();
     } catch (const tutor::BankError&) {
         code = 0;
+    } catch (const special::NotOnThisSystem&) {
+        GTEST_SKIP() << "this system cannot make the file of " << c.name;
     }
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(openDescriptors(), before);
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingHandler{"LogWriteFails",
                        [](tutor::TestRuns& runs, const TempDir& dir) {
                            const std::string full = dir / "full.txt";
-                           if (::symlink("/dev/full", full.c_str()) != 0) throw std::runtime_error("symlink");
+                           if (!special::linkTo("/dev/full", full)) throw special::NotOnThisSystem{};
                            runs.setResultsLogPath(full);
                            // The record goes to the outbox, whose files are closed too.
                            runs.setOutboxFolder(dir / "outbox");

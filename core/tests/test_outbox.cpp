@@ -2,9 +2,6 @@
 // later in order and once; and how a lock file found in place is judged.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,13 +95,12 @@ TEST_F(OutboxTest, KeepsInOrderAndOnlyForItsOwner) {
     // The same log by another name is the same log.
     EXPECT_EQ(outbox.waiting(dir / "state/../log.txt").size(), 2u);
 
-    struct stat st {};
-    ASSERT_EQ(::stat(outbox.folder().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    ASSERT_EQ(::stat((dir / "state/logic-tutor").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    ASSERT_EQ(::stat((outbox.folder() + "/" + waiting[0].file).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The owner's alone (on Windows the profile's access list sees to it).
+    if (sys::modeBitsAreRights()) {
+        EXPECT_EQ(sys::modeOf(outbox.folder()) & 0777, 0700);
+        EXPECT_EQ(sys::modeOf(dir / "state/logic-tutor") & 0777, 0700);
+        EXPECT_EQ(sys::modeOf(outbox.folder() + "/" + waiting[0].file) & 0777, 0600);
+    }
 }
 
 TEST_F(OutboxTest, DeliversInOrderOnceAndLeavesOthersWaiting) {
@@ -189,21 +185,22 @@ protected:
 };
 
 TEST_F(SavesThroughTheOutbox, AReadOnlyLogAndThenAWritableOne) {
+    if (!sys::modeBitsAreRights() || !sys::canFork()) GTEST_SKIP() << "read-only by mode bits, as a user in a child";
     // Mode bits do not stop root: as root, the saves are made as another user.
-    const bool root = ::geteuid() == 0;
+    const bool root = sys::runsAsRoot();
     if (root) {
-        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        ASSERT_TRUE(sys::setMode(dir.path(), 0777));
     }
     auto saveAs = [&](const std::string& who) {
         return inChild([&] {
-            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 253;
+            if (root && !sys::dropRoot()) return 253;
             const tutor::SaveReport r = save(who);
             return static_cast<int>(r.outcome) * 100 + (r.code < 100 ? r.code : 99);
         });
     };
-    ASSERT_EQ(::chmod(log.c_str(), 0444), 0);
+    ASSERT_TRUE(sys::setMode(log, 0444));
     EXPECT_EQ(saveAs("A"), static_cast<int>(Outcome::Kept) * 100 + tutor::kAccessDenied);
-    ASSERT_EQ(::chmod(log.c_str(), 0666), 0);
+    ASSERT_TRUE(sys::setMode(log, 0666));
     EXPECT_EQ(saveAs("B"), static_cast<int>(Outcome::Written) * 100);
     EXPECT_EQ(students(log), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(Outbox(dir / "outbox").waiting("").empty());

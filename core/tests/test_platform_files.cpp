@@ -2,14 +2,12 @@
 // past the bound, and the system's errors as errno values.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/platform_files.h"
 #include "core/tests/open_files.h"
@@ -66,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"SizeThatLies",
                   [](const TempDir& d, std::string& p) {
                       p = d / "status";
-                      return ::symlink("/proc/self/status", p.c_str()) == 0;
+                      return linkTo("/proc/self/status", p);
                   },
                   16, platform::kOverBound, ""},
         WholeCase{"Missing", [](const TempDir& d, std::string& p) { return p = d / "none.txt", true; }, 16, ENOENT, ""},
@@ -89,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlatformFiles, LyingSizeIsReadWhole) {
+    if (platform::pathKind("/proc/self/status") != platform::PathKind::RegularFile)
+        GTEST_SKIP() << "no /proc here";
     std::string bytes;
     ASSERT_EQ(platform::readWholeFile("/proc/self/status", 1 << 20, bytes), 0);
     EXPECT_EQ(bytes.substr(0, 5), "Name:");
@@ -125,20 +125,30 @@ TEST(PlatformFiles, ReadsInStepsToTheEnd) {
 
 TEST(PlatformFiles, WhatIsAtAPath) {
     TempDir dir;
-    const std::string fifo = dir / "fifo", dangling = dir / "dangling";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("none", dangling.c_str()), 0);
-    struct {
-        std::string path;
-        platform::PathKind kind;
-    } cases[] = {
+    std::vector<std::pair<std::string, platform::PathKind>> cases = {
         {dir.write("f.txt", "x"), platform::PathKind::RegularFile},
         {dir.path(), platform::PathKind::Folder},
-        {fifo, platform::PathKind::Other},
         {dir / "none", platform::PathKind::None},
-        {dangling, platform::PathKind::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(platform::pathKind(c.path), c.kind) << c.path;
+    // What only some systems can put in a folder.
+    const std::string fifo = dir / "fifo", dangling = dir / "dangling";
+    if (makeFifo(fifo)) cases.push_back({fifo, platform::PathKind::Other});
+    if (tutor::testutil::sys::makeLink("none", dangling)) cases.push_back({dangling, platform::PathKind::None});
+    for (const auto& [path, kind] : cases) EXPECT_EQ(platform::pathKind(path), kind) << path;
+}
+
+// The names the program ships: UTF-8 paths reach the system whole (Windows
+// takes them as wide strings).
+TEST(PlatformFiles, CyrillicNames) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "Тесты");
+    const std::string path = dir.write("Тесты/Понятие_Вариант№1.txt", "a\r\n");
+    EXPECT_EQ(platform::pathKind(dir / "Тесты"), platform::PathKind::Folder);
+    EXPECT_EQ(platform::pathKind(path), platform::PathKind::RegularFile);
+    std::string bytes;
+    EXPECT_EQ(platform::readWholeFile(path, 16, bytes), 0);
+    EXPECT_EQ(bytes, "a\r\n");
+    EXPECT_EQ(platform::probeAppend(path), 0);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // log failure does to the end of a test.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -12,6 +10,7 @@
 #include "core/tests/general_bank.h"
 #include "core/resultslog.h"
 #include "core/runs.h"
+#include "core/tests/special_files.h"
 #include "core/tests/temp_dir.h"
 #include "core/texts.h"
 
@@ -198,13 +197,13 @@ protected:
             return dir / "folder";
         }
         std::string full = dir / "full.txt";
-        EXPECT_EQ(::symlink("/dev/full", full.c_str()), 0);
-        return full;
+        return tutor::testutil::special::linkTo("/dev/full", full) ? full : std::string();
     }
 };
 
 TEST_P(ResultsFailure, ErrorBoxThenTheGradeAndTheRecordIsKept) {
     std::string path = brokenLog(GetParam().name);
+    if (path.empty()) GTEST_SKIP() << "no /dev/full on this system";
     runs.setResultsLogPath(path);
     runs.N3Click(bank);
     for (int q = 1; q < 25; ++q) {

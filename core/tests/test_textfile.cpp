@@ -2,9 +2,6 @@
 // files that are no text files, and appending.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -19,6 +16,8 @@ using tutor::IoError;
 using tutor::TestFile;
 using tutor::testutil::TempDir;
 using namespace tutor::testutil::special;
+namespace special = tutor::testutil::special;
+namespace sys = tutor::testutil::sys;
 
 namespace {
 
@@ -63,14 +62,13 @@ TEST(TextFileErrors, ReadOnlyLogIsAccessDeniedEvenForRoot) {
     // opening for writing to everyone (and a read-only /sys in a container
     // refuses it too). /proc files would open and fail only on write.
     const char* readOnly = "/sys/kernel/uevent_seqnum";
-    if (::access(readOnly, F_OK) != 0) GTEST_SKIP() << readOnly << " is not there";
     TempDir dir;
     std::string log = dir / "log.txt";
-    ASSERT_EQ(::symlink(readOnly, log.c_str()), 0);
+    if (!special::linkTo(readOnly, log)) GTEST_SKIP() << readOnly << " is not there";
     EXPECT_EQ(openCode(true, log), 5);
-    if (::geteuid() != 0) {
+    if (!sys::runsAsRoot()) {
         std::string plain = dir.write("plain.txt", "");
-        ASSERT_EQ(::chmod(plain.c_str(), 0444), 0);
+        ASSERT_TRUE(sys::setMode(plain, 0444));
         EXPECT_EQ(openCode(true, plain), 5);
     }
 }
@@ -78,7 +76,7 @@ TEST(TextFileErrors, ReadOnlyLogIsAccessDeniedEvenForRoot) {
 TEST(TextFileErrors, FullDiskOnWriteIsDiskFull) {
     TempDir dir;
     std::string log = dir / "log.txt";
-    ASSERT_EQ(::symlink("/dev/full", log.c_str()), 0);
+    if (!special::linkTo("/dev/full", log)) GTEST_SKIP() << "no /dev/full on this system";
     TestFile f;
     f.openAppend(log);
     try {
@@ -175,15 +173,13 @@ TEST(TextFileErrors, FifoWithAWriterIsNotRead) {
     // reader would take the line, and without a writer wait for ever.
     TempDir dir;
     const std::string fifo = dir / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::write(writer, "x\n", 2), 2);
+    const int writer = sys::fifoWithALine(fifo);
+    if (writer < 0) GTEST_SKIP() << "no FIFOs on this system";
     TestFile f;
     EXPECT_THROW(f.openRead(fifo), IoError);
     EXPECT_THROW(f.openAppend(fifo), IoError);
     EXPECT_FALSE(f.isOpen());
-    ::close(writer);
+    sys::closeWriter(writer);
 }
 
 TEST(TextFileErrors, FileOfExactlyTheBoundIsRead) {

@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "testsupport/system.h"
 
 namespace fs = std::filesystem;
+namespace sys = tutor::testutil::sys;
 using tutor::TheoryFileError;
 using Lines = std::vector<std::string>;
 
@@ -61,9 +59,7 @@ class TheoryFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "theorytext-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = sys::makeScratchFolder("theorytext-");
         old_ = fs::current_path();
         fs::current_path(dir_);
     }
@@ -77,19 +73,6 @@ protected:
         std::ofstream(name, std::ios::binary) << bytes;
     }
     std::string full(const std::string& name) const { return (dir_ / name).string(); }
-
-    // Opening a bound UNIX-domain socket fails with ENXIO, also for root.
-    int bindSocket(const std::string& name)
-    {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        EXPECT_GE(fd, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, name.c_str(), sizeof addr.sun_path - 1);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0)
-            << std::strerror(errno);
-        return fd;
-    }
 
     fs::path dir_, old_;
 };
@@ -105,9 +88,10 @@ TEST_F(TheoryFile, ExistsOnlyForSomethingThatIsNotAFolder)
     write(kName, "");
     EXPECT_TRUE(tutor::theoryFileExists(kName));
     fs::remove(kName);
-    const int fd = bindSocket(kName);
-    EXPECT_TRUE(tutor::theoryFileExists(kName));
-    ::close(fd);
+    // Opening a socket's name fails with ENXIO, also for root.
+    if (sys::makeSocket(kName)) {
+        EXPECT_TRUE(tutor::theoryFileExists(kName));
+    }
 }
 
 TEST_F(TheoryFile, ReadsTheWholeFileByteForByte)
@@ -141,9 +125,8 @@ void expectOpenError(const std::string& name, const std::string& message)
 
 TEST_F(TheoryFile, UnopenableFileNamesFullPathAndReason)
 {
-    const int fd = bindSocket(kName);
+    if (!sys::makeSocket(kName)) GTEST_SKIP() << "no sockets in folders here";
     expectOpenError(kName, "Cannot open file \"" + full(kName) + "\". " + std::strerror(ENXIO));
-    ::close(fd);
 }
 
 TEST_F(TheoryFile, MissingFileGivesTheSystemReason)
@@ -153,7 +136,7 @@ TEST_F(TheoryFile, MissingFileGivesTheSystemReason)
 
 TEST_F(TheoryFile, FifoIsRefusedWithoutBlocking)
 {
-    ASSERT_EQ(::mkfifo(kName.c_str(), 0600), 0);
+    if (!sys::makeFifo(kName)) GTEST_SKIP() << "no FIFOs here";
     expectOpenError(kName, "Cannot open file \"" + full(kName) + "\". Not a regular file");
 }
 
@@ -173,14 +156,14 @@ TEST_F(TheoryFile, RefusedWithTheReason)
              return true;
          },
          "It is larger than 16 MiB (16777216 bytes), the most the theory text may hold"},
-        {"/dev/zero", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
+        {"/dev/zero", [](const std::string& p) { return sys::makeLink("/dev/zero", p); },
          "Not a regular file"},
         {"folder", [](const std::string& p) { return fs::create_directory(p); }, "Not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = std::string(c.name[0] == '/' ? "zero" : c.name) + ".txt";
-        ASSERT_TRUE(c.make(name));
+        if (!c.make(name)) continue;  // a device link, where the system has none
         const char* verb = c.message.rfind("It is", 0) == 0 ? "read" : "open";
         expectOpenError(name, std::string("Cannot ") + verb + " file \"" + full(name) + "\". " + c.message);
     }

@@ -7,13 +7,12 @@
 #include <QJsonObject>
 #include <filesystem>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/cp1251.h"
 #include "results/outputs.h"
 #include "core/tests/temp_dir.h"
 #include "results/text.h"
+#include "testsupport/system.h"
 
 using namespace tutor::testutil;
 
@@ -138,9 +137,9 @@ TEST_F(Cli, LogResavedAsUtf8ThenAppendedKeepsEveryRecord) {
 // A FIFO at the log's path would wait for a writer for ever, and /dev/zero
 // never ends: neither is read.
 TEST_F(Cli, OnlyRegularFilesAreRead) {
+    namespace sys = tutor::testutil::sys;
     const std::string fifo = dir / "fifo", zero = dir / "zero";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    if (!sys::makeFifo(fifo) || !sys::makeLink("/dev/zero", zero)) GTEST_SKIP() << "no FIFOs or device links here";
     for (const std::string& path : {fifo, zero}) {
         Outcome r = run({"--csv", path});
         EXPECT_EQ(r.err, path + ":0: это не обычный файл, а канал, устройство или сокет; не читается\n");
@@ -271,7 +270,7 @@ TEST_F(Cli, FilesThatCannotBeRead) {
     std::filesystem::create_directory(dir / "folder");
     std::string good = log("log.txt", record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026"));
     std::string locked = log("locked.txt", "");
-    ::chmod(locked.c_str(), 0);
+    const bool lockable = tutor::testutil::sys::setMode(locked, 0) && !tutor::testutil::sys::runsAsRoot();
     struct {
         std::string path, message;
     } cases[] = {{dir / "missing.txt", "нет такого файла"},
@@ -279,7 +278,7 @@ TEST_F(Cli, FilesThatCannotBeRead) {
                  {good + "/log.txt", "путь идёт через файл, а не папку"},
                  {locked, "нет прав на чтение"}};
     for (const auto& c : cases) {
-        if (c.path == locked && ::geteuid() == 0) continue;  // root reads it anyway
+        if (c.path == locked && !lockable) continue;  // root reads it anyway; Windows has no mode bits
         Outcome r = run({"--csv", c.path, good});
         EXPECT_EQ(r.err, c.path + ":0: " + c.message + "\n");
         EXPECT_EQ(r.status, 2) << c.path;
