@@ -1,8 +1,8 @@
 // The results log's lock and its append: a record whole or not at all, and
 // a lock left by a writer that is gone broken at once where that is known.
 #include "core/logsession.h"
+#include "core/paths.h"
 
-#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -14,12 +14,6 @@ namespace tutor {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string fullPath(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
-}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -39,7 +33,7 @@ IoError lockedOut(const std::string& log, const LockVerdict* holder) {
     } else {
         who = "в него сейчас пишет программа тестирования, с какого компьютера — не записано";
     }
-    return IoError(kFileLocked, IoError::messageFor(kFileLocked) + ": журнал результатов «" + fullPath(log) +
+    return IoError(kFileLocked, IoError::messageFor(kFileLocked) + ": журнал результатов «" + FullPath(log) +
                                     "» занят: " + who);
 }
 
@@ -205,7 +199,7 @@ std::uint64_t LogSession::append(const std::string& record, const std::function<
     }
     if (rolledBack) throw *failure;
     throw IoError(failure->code(), std::string(failure->what()) + ". В конце журнала результатов «" +
-                                       fullPath(path_) + "» могла остаться часть записи");
+                                       FullPath(path_) + "» могла остаться часть записи");
 }
 
 }  // namespace tutor

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/logsession.h"
+#include "core/paths.h"
 #include "core/platform_log.h"
 #include "core/textfile.h"
 
@@ -36,8 +37,8 @@ std::string entryName(std::uint64_t seq) {
 std::vector<std::string> entryNames(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = Utf8Of(it->path().filename());
         if (isEntryName(name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
@@ -151,10 +152,10 @@ Outbox::Outbox(std::string folder) : folder_(std::move(folder)) {
 
 std::string Outbox::LogKey(const std::string& logPath) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(logPath, ec);
+    std::filesystem::path p = std::filesystem::absolute(FsPath(logPath), ec);
     if (ec) return logPath;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(p, ec);
-    return (ec ? p.lexically_normal() : canonical).string();
+    return Utf8Of(ec ? p.lexically_normal() : canonical);
 }
 
 void Outbox::keep(const std::string& logPath, const std::string& record) {

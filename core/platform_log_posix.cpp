@@ -1,5 +1,6 @@
 // The results log's system calls on Linux.
 #include "core/platform_log.h"
+#include "core/paths.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 
 namespace tutor::platform {
 
@@ -29,9 +29,7 @@ namespace {
 }
 
 [[noreturn]] void notRegular(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    throw IoError(kAccessDenied, "Cannot open file \"" + (ec ? path : full.string()) + "\". Not a regular file");
+    throw IoError(kAccessDenied, "Cannot open file \"" + FullPath(path) + "\". Not a regular file");
 }
 
 int fdOf(std::intptr_t handle) { return static_cast<int>(handle); }

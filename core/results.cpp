@@ -1,8 +1,8 @@
 // The results log: one five-line record per finished test, appended whole
 // or not at all; one the log does not take now waits in the outbox.
-#include <filesystem>
 
 #include "core/logsession.h"
+#include "core/paths.h"
 #include "core/runs.h"
 #include "core/texts.h"
 
@@ -33,18 +33,12 @@ std::string nameField(const std::string& typed) {
     return out;
 }
 
-std::string fullPath(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
-}
-
 // The error box's text: the failure as the runtime words it, then what
 // became of the result.
 std::string failureText(const std::string& log, const IoError& failure, const IoError* keepFailure) {
     std::string text = failure.what();
     if (text.empty() || static_cast<unsigned char>(text.back()) > '.') text += '.';
-    text += "\n\nРезультат не попал в журнал «" + fullPath(log) + "»";
+    text += "\n\nРезультат не попал в журнал «" + FullPath(log) + "»";
     if (!keepFailure)
         return text + ", но не потерян: он сохранён на этом компьютере и будет дописан в журнал, когда на этом "
                       "компьютере закончат следующий тест или снова запустят программу. Проходить тест заново "

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
+#include "core/paths.h"
 #include "core/platform_files.h"
 #include "core/platform_log.h"
 
@@ -24,19 +24,13 @@ bool parentFolderExists(const std::string& path) {
 
 std::string ioErrorText(int number) { return "I/O error " + std::to_string(number); }
 
-std::string fullPath(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
-}
-
 // Messages of the kind the theory window gives for a file it cannot take.
 IoError notRegularFile(const std::string& path) {
-    return IoError(kAccessDenied, "Cannot open file \"" + fullPath(path) + "\". Not a regular file");
+    return IoError(kAccessDenied, "Cannot open file \"" + FullPath(path) + "\". Not a regular file");
 }
 
 IoError overBound(const std::string& path) {
-    return IoError(kFileTooLarge, "Cannot read file \"" + fullPath(path) + "\". It is larger than " +
+    return IoError(kFileTooLarge, "Cannot read file \"" + FullPath(path) + "\". It is larger than " +
                                       std::to_string(kMaxBankBytes / (1024 * 1024)) + " MiB (" +
                                       std::to_string(kMaxBankBytes) + " bytes), the most a bank may hold");
 }

@@ -2,24 +2,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
+#include "core/paths.h"
 #include "core/platform_files.h"
 
 namespace tutor {
 
 namespace {
 
-std::string fullPath(const std::string& path)
-{
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
-}
-
 [[noreturn]] void fail(const char* what, const std::string& path, const std::string& reason)
 {
-    throw TheoryFileError(std::string("Cannot ") + what + " file \"" + fullPath(path) + "\". " + reason);
+    throw TheoryFileError(std::string("Cannot ") + what + " file \"" + FullPath(path) + "\". " + reason);
 }
 
 [[noreturn]] void fail(const char* what, const std::string& path, int err)

@@ -15,7 +15,8 @@ std::string makeScratchFolder(const std::string& prefix);
 void setEnvironment(const std::string& name, const std::string& value);
 // The variable that names the per-user state folder the outbox lives in.
 const char* stateFolderVariable();
-// Files (descriptors, handles) this process holds open.
+// Files (descriptors, handles) this process holds open; -1 where the
+// system does not tell.
 int openFiles();
 
 bool makeFifo(const std::string& path);

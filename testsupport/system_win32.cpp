@@ -17,8 +17,9 @@ std::wstring wide(const std::string& utf8) {
     return w;
 }
 
+// As the system writes paths, so that messages built from them read the same.
 std::string utf8(const std::filesystem::path& p) {
-    const std::u8string s = p.generic_u8string();
+    const std::u8string s = p.u8string();
     return std::string(s.begin(), s.end());
 }
 
@@ -40,9 +41,10 @@ void setEnvironment(const std::string& name, const std::string& value) {
 
 const char* stateFolderVariable() { return "LOCALAPPDATA"; }
 
+// A process always holds some handles; Wine answers 0: not known there.
 int openFiles() {
     DWORD n = 0;
-    if (!::GetProcessHandleCount(::GetCurrentProcess(), &n)) throw std::runtime_error("GetProcessHandleCount");
+    if (!::GetProcessHandleCount(::GetCurrentProcess(), &n) || n == 0) return -1;
     return static_cast<int>(n);
 }
 

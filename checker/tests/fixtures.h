@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checker/bankcheck.h"
+#include "core/paths.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/system.h"
 
@@ -55,16 +56,16 @@ inline std::string GeneralWith(const std::function<void(std::vector<std::string>
 
 class TempDir {
 public:
-    TempDir() : path_(tutor::testutil::sys::makeScratchFolder("bankcheck-")) {}
+    TempDir() : path_(tutor::FsPath(tutor::testutil::sys::makeScratchFolder("bankcheck-"))) {}
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path_, ec);
     }
     std::string write(const std::string& name, const std::string& bytes) const {
-        const fs::path p = path_ / name;
+        const fs::path p = path_ / tutor::FsPath(name);
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
+        return tutor::Utf8Of(p);
     }
     const fs::path& path() const { return path_; }
 

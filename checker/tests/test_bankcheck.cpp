@@ -287,7 +287,8 @@ TEST(Json, FailedLoadsCarryCodeOrNull) {
                   .rfind(prefix(badNumber, "106") + "Invalid numeric input" + tail + "4, ", 0),
               0u);
     const auto r = bankcheck::CheckFile(refused, Kind::Topic);
-    EXPECT_EQ(bankcheck::JsonLine(r).rfind(prefix(refused, "null") + bankcheck::SanitizeUtf8(r.errorMessage) + tail, 0),
+    const std::string message = bankcheck::JsonString(r.errorMessage);  // a Windows path's \ comes escaped
+    EXPECT_EQ(bankcheck::JsonLine(r).rfind(prefix(refused, "null") + message.substr(1, message.size() - 2) + tail, 0),
               0u);
     EXPECT_FALSE(r.errorMessage.empty());
 }

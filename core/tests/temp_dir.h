@@ -9,17 +9,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/paths.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/system.h"
 
 namespace tutor::testutil {
+
+using tutor::FsPath;
 
 class TempDir {
 public:
     TempDir() : path_(sys::makeScratchFolder("tutor-test-")) {}
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(FsPath(path_), ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -30,7 +33,7 @@ public:
     // Writes the bytes as they are and returns the file's path.
     std::string write(const std::string& name, const std::string& bytes) const {
         std::string p = *this / name;
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        std::ofstream out(FsPath(p), std::ios::binary | std::ios::trunc);
         out << bytes;
         if (!out) throw std::runtime_error("cannot write " + p);
         return p;
@@ -38,7 +41,7 @@ public:
     std::string read(const std::string& name) const { return slurp(*this / name); }
 
     static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(FsPath(path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 

@@ -26,6 +26,7 @@ void PrintTo(const FailingHandler& c, std::ostream* os) { *os << c.name; }
 class FilesClosed : public ::testing::TestWithParam<FailingHandler> {};
 
 TEST_P(FilesClosed, AfterTheHandlerFails) {
+    if (!openFilesCounted()) GTEST_SKIP() << "this system does not count open files";
     const FailingHandler& c = GetParam();
     TempDir dir;
     tutor::fake::View view;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/logsession.h"
+#include "core/paths.h"
 #include "core/platform_log.h"
 #include "core/resultsfile.h"
 #include "core/runs.h"
@@ -21,24 +22,20 @@ namespace platform = tutor::platform;
 
 namespace {
 
-std::filesystem::path fsPath(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 constexpr char kLog[] = "Тесты/Список тестированных.txt";
 
 // A lock file as a writer on another computer leaves it, `age` old.
 void makeLockFile(const TempDir& dir, std::chrono::seconds age) {
     const std::string lock = dir.write(tutor::ResultsLockPath(kLog),
                                        std::string(tutor::texts::kLockNote) + "\r\nlab-pc-07 4242\r\n");
-    std::filesystem::last_write_time(fsPath(lock), std::filesystem::file_time_type::clock::now() - age);
+    std::filesystem::last_write_time(tutor::FsPath(lock), std::filesystem::file_time_type::clock::now() - age);
 }
 
 class LogLock : public ::testing::Test {
 protected:
     TempDir dir;
     // The folder and the log as the program ships them.
-    std::string log = (std::filesystem::create_directory(fsPath(dir / "Тесты")), dir.write(kLog, ""));
+    std::string log = (std::filesystem::create_directory(tutor::FsPath(dir / "Тесты")), dir.write(kLog, ""));
     tutor::fake::View view;
     tutor::TestRuns runs{view};
 
@@ -58,7 +55,7 @@ protected:
             ++n;
         return n;
     }
-    bool lockThere() const { return std::filesystem::exists(fsPath(tutor::ResultsLockPath(log))); }
+    bool lockThere() const { return std::filesystem::exists(tutor::FsPath(tutor::ResultsLockPath(log))); }
 };
 
 TEST_F(LogLock, GoneAfterEverySaveSoTheNextOneNeedNotWait) {
@@ -98,7 +95,7 @@ TEST_F(LogLock, OnlyTheJudgedFileIsRemoved) {
     EXPECT_EQ(platform::removeIfSame(path, first->id), platform::Removed::Changed);
     EXPECT_EQ(TempDir::slurp(path), "second");
     EXPECT_EQ(platform::removeIfSame(path, second->id), platform::Removed::Removed);
-    EXPECT_FALSE(std::filesystem::exists(fsPath(path)));
+    EXPECT_FALSE(std::filesystem::exists(tutor::FsPath(path)));
     EXPECT_EQ(platform::removeIfSame(path, second->id), platform::Removed::Gone);
 }
 
@@ -110,7 +107,7 @@ TEST_F(LogLock, AFileOpenForWritingCanBeRemoved) {
     ASSERT_EQ(f.append("note\r\n", nullptr), 6u);
     EXPECT_EQ(platform::removeIfSame(path, f.id()), platform::Removed::Removed);
     f.close();
-    EXPECT_FALSE(std::filesystem::exists(fsPath(path)));
+    EXPECT_FALSE(std::filesystem::exists(tutor::FsPath(path)));
     platform::LogFile again;
     EXPECT_EQ(platform::LogFile::createExclusive(path, false, again), platform::Made::Made);
 }

@@ -250,7 +250,7 @@ TEST_F(SavesThroughTheOutbox, ABusyStartLeavesThemForTheNextSave) {
     runs.DeliverWaitingResults();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "start waited for the lock";
     EXPECT_EQ(TempDir::slurp(log), "");
-    std::filesystem::remove(lock);
+    std::filesystem::remove(tutor::FsPath(lock));  // its name has Cyrillic letters
     EXPECT_EQ(save("B").outcome, Outcome::Written);
     EXPECT_EQ(students(log), (std::vector<std::string>{"A", "B"}));
 }

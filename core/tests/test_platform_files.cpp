@@ -48,7 +48,9 @@ TEST_P(WholeFile, ReadOrRefused) {
     if (c.result == 0) {
         EXPECT_EQ(bytes, c.bytes);
     }
-    EXPECT_EQ(tutor::testutil::openDescriptors(), before);
+    if (tutor::testutil::openFilesCounted()) {
+        EXPECT_EQ(tutor::testutil::openDescriptors(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,7 +143,7 @@ TEST(PlatformFiles, WhatIsAtAPath) {
 // takes them as wide strings).
 TEST(PlatformFiles, CyrillicNames) {
     TempDir dir;
-    std::filesystem::create_directory(dir / "Тесты");
+    std::filesystem::create_directory(tutor::FsPath(dir / "Тесты"));
     const std::string path = dir.write("Тесты/Понятие_Вариант№1.txt", "a\r\n");
     EXPECT_EQ(platform::pathKind(dir / "Тесты"), platform::PathKind::Folder);
     EXPECT_EQ(platform::pathKind(path), platform::PathKind::RegularFile);

@@ -10,6 +10,7 @@
 #include "core/tests/open_files.h"
 #include "core/tests/special_files.h"
 #include "core/tests/temp_dir.h"
+#include "core/platform_files.h"
 #include "core/textfile.h"
 
 using tutor::IoError;
@@ -97,8 +98,7 @@ TEST(TextFileErrors, CodesAndMessages) {
         {EMFILE, 4, "Too many open files"},  {ENFILE, 4, "Too many open files"},
         {EACCES, 5, "File access denied"},   {EPERM, 5, "File access denied"},
         {EISDIR, 5, "File access denied"},   {EROFS, 5, "File access denied"},
-        {ENOSPC, 101, "Disk full"},          {EDQUOT, 101, "Disk full"},
-        {EFBIG, 101, "Disk full"},
+        {ENOSPC, 101, "Disk full"},          {EFBIG, 101, "Disk full"},
         // A failing device is not "access denied", though EIO is 5.
         {EIO, 1117, "I/O error 1117"},
         {EBUSY, EBUSY, nullptr},             {ETXTBSY, ETXTBSY, nullptr},
@@ -113,6 +113,10 @@ TEST(TextFileErrors, CodesAndMessages) {
         EXPECT_EQ(e.code(), c.code) << "errno " << c.err;
         std::string want = c.message ? c.message : "I/O error " + std::to_string(c.err);
         EXPECT_EQ(e.what(), want) << "errno " << c.err;
+    }
+    // The quota's own errno, where the system has one (Windows says disk full).
+    if (tutor::platform::kQuotaExceeded != 0) {
+        EXPECT_EQ(IoError::fromErrno(tutor::platform::kQuotaExceeded).code(), 101);
     }
     EXPECT_STREQ(IoError(100).what(), "Read beyond end of file");
     EXPECT_STREQ(IoError(106).what(), "Invalid numeric input");
@@ -156,7 +160,9 @@ TEST_P(SpecialFiles, RefusedAtOnceWithTheReason) {
         EXPECT_EQ(e.code(), c.appendCode) << e.what();
     }
     f.close();
-    EXPECT_EQ(tutor::testutil::openDescriptors(), before);
+    if (tutor::testutil::openFilesCounted()) {
+        EXPECT_EQ(tutor::testutil::openDescriptors(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,6 +219,7 @@ TEST(TextFile, AppendKeepsWhatIsThereAndEndsLinesWithCrLf) {
 }
 
 TEST(TextFile, ReopeningClosesTheFirstFile) {
+    if (!tutor::testutil::openFilesCounted()) GTEST_SKIP() << "this system does not count open files";
     TempDir dir;
     const std::string a = dir.write("a.txt", "a"), b = dir.write("b.txt", "b");
     const int before = tutor::testutil::openDescriptors();

@@ -71,7 +71,8 @@ protected:
 
     void Load(const std::string& name, int head, std::vector<Question> qs, bool conceptTopic) {
         bank = std::move(qs);
-        runs.LoadTasks(name, dir.write(name + ".txt", BankBytes(head, bank)), conceptTopic);
+        // The name is Windows-1251; the file's name on disk is not.
+        runs.LoadTasks(name, dir.write("bank.txt", BankBytes(head, bank)), conceptTopic);
     }
 
     // The slot showing the statement's answer, or another one.

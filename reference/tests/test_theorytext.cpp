@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/paths.h"
 #include "testsupport/system.h"
 
 namespace fs = std::filesystem;
@@ -70,7 +71,7 @@ protected:
     }
     static void write(const std::string& name, const std::string& bytes)
     {
-        std::ofstream(name, std::ios::binary) << bytes;
+        std::ofstream(tutor::FsPath(name), std::ios::binary) << bytes;
     }
     std::string full(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -82,12 +83,12 @@ const std::string kName = "ЛОГИКА_общая теория.txt";
 TEST_F(TheoryFile, ExistsOnlyForSomethingThatIsNotAFolder)
 {
     EXPECT_FALSE(tutor::theoryFileExists(kName));
-    fs::create_directory(kName);
+    fs::create_directory(tutor::FsPath(kName));
     EXPECT_FALSE(tutor::theoryFileExists(kName));
-    fs::remove(kName);
+    fs::remove(tutor::FsPath(kName));
     write(kName, "");
     EXPECT_TRUE(tutor::theoryFileExists(kName));
-    fs::remove(kName);
+    fs::remove(tutor::FsPath(kName));
     // Opening a socket's name fails with ENXIO, also for root.
     if (sys::makeSocket(kName)) {
         EXPECT_TRUE(tutor::theoryFileExists(kName));
@@ -151,14 +152,14 @@ TEST_F(TheoryFile, RefusedWithTheReason)
     } cases[] = {
         {"over the bound",
          [](const std::string& p) {
-             std::ofstream(p, std::ios::binary).close();
-             fs::resize_file(p, tutor::kMaxTheoryBytes + 1);  // sparse: no disk used
+             std::ofstream(tutor::FsPath(p), std::ios::binary).close();
+             fs::resize_file(tutor::FsPath(p), tutor::kMaxTheoryBytes + 1);  // sparse: no disk used
              return true;
          },
          "It is larger than 16 MiB (16777216 bytes), the most the theory text may hold"},
         {"/dev/zero", [](const std::string& p) { return sys::makeLink("/dev/zero", p); },
          "Not a regular file"},
-        {"folder", [](const std::string& p) { return fs::create_directory(p); }, "Not a regular file"},
+        {"folder", [](const std::string& p) { return fs::create_directory(tutor::FsPath(p)); }, "Not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,8 +172,8 @@ TEST_F(TheoryFile, RefusedWithTheReason)
 
 TEST_F(TheoryFile, FileOfExactlyTheBoundIsRead)
 {
-    std::ofstream(kName, std::ios::binary).close();
-    fs::resize_file(kName, tutor::kMaxTheoryBytes);
+    std::ofstream(tutor::FsPath(kName), std::ios::binary).close();
+    fs::resize_file(tutor::FsPath(kName), tutor::kMaxTheoryBytes);
     EXPECT_EQ(tutor::readTheoryFile(kName).size(), tutor::kMaxTheoryBytes);
 }
 

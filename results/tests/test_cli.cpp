@@ -288,12 +288,12 @@ TEST_F(Cli, FilesThatCannotBeRead) {
 }
 
 TEST_F(Cli, DefaultLogOfTheWorkingFolder) {
-    std::filesystem::create_directory(dir / "Тесты");
+    std::filesystem::create_directory(tutor::FsPath(dir / "Тесты"));
     log("Тесты/Список тестированных.txt", record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026"));
     auto was = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     Outcome r = run({"--csv"});
-    std::filesystem::remove_all(dir / "Тесты");
+    std::filesystem::remove_all(tutor::FsPath(dir / "Тесты"));
     Outcome missing = run({"--csv"});
     std::filesystem::current_path(was);
     EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2), "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n");
