@@ -135,6 +135,17 @@ TEST_F(TheoryFile, MissingFileGivesTheSystemReason)
     expectOpenError("gone.txt", "Cannot open file \"" + full("gone.txt") + "\". " + std::strerror(ENOENT));
 }
 
+// A lab's folder with Cyrillic letters: the path in the message is the
+// folder's as it is (std::filesystem with narrow strings mangled it on Windows).
+TEST_F(TheoryFile, MissingFileInACyrillicFolderIsNamedAsItIs)
+{
+    const fs::path folder = dir_ / tutor::FsPath("Учебный класс");
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    expectOpenError(kName, "Cannot open file \"" + tutor::Utf8Of(folder / tutor::FsPath(kName)) + "\". " +
+                               std::strerror(ENOENT));
+}
+
 TEST_F(TheoryFile, FifoIsRefusedWithoutBlocking)
 {
     if (!sys::makeFifo(kName)) GTEST_SKIP() << "no FIFOs here";
