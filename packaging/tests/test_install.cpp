@@ -89,8 +89,8 @@ private slots:
 
     void installsExactlyTheLayout()
     {
-        QCOMPARE(layout::filesUnder(prefix_), layout::expectedFiles(data_, TUTOR_HAS_RESULTS));
-        for (const QString& name : layout::commands(TUTOR_HAS_RESULTS))
+        QCOMPARE(layout::filesUnder(prefix_), layout::expectedFiles(data_));
+        for (const QString& name : layout::commands())
             QVERIFY2(QFileInfo(installed(QStringLiteral("bin/") + name)).isExecutable(), qPrintable(name));
         QVERIFY(QFileInfo(installed(layout::kProgram)).isExecutable());
     }
