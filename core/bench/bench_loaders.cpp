@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

@@ -1,53 +1,15 @@
-// A scratch folder for tests, removed with its contents afterwards, and
-// UTF-8 to Windows-1251 for writing expected bytes readably.
+// The scratch folder of testsupport/, and UTF-8 to Windows-1251 for writing
+// expected bytes readably.
 #pragma once
 
 #include <iconv.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "testsupport/temp_dir.h"
+
 namespace tutor::testutil {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tutor-test-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-    // Writes the bytes as they are and returns the file's path.
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::string p = *this / name;
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out) throw std::runtime_error("cannot write " + p);
-        return p;
-    }
-    std::string read(const std::string& name) const { return slurp(*this / name); }
-
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    std::string path_;
-};
 
 // UTF-8 text as the Windows-1251 bytes the program reads and writes.
 inline std::string cp1251(const std::string& utf8) {
