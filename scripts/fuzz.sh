@@ -34,7 +34,7 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelW
   -DTUTOR_FUZZ=ON -DTUTOR_SANITIZE=ON -DTUTOR_WERROR=ON >/dev/null
 jobs="${FUZZ_JOBS:-${TUTOR_JOBS:-$(nproc)}}"
 [ "$jobs" -le 6 ] || jobs=6
-cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}" >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzz_targets >/dev/null
 
 banks=("$root"/data/Тесты/*.txt)
 theory=("$root"/data/*.txt)
