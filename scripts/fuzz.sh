@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(general_loader topic_loader text_file theory_text bank_check results_log)
+[ ${#targets[@]} -gt 0 ] || targets=(general_loader topic_loader text_file theory_text bank_check results_log outbox_entry)
 
 # The whole tree configured with clang, of which only the fuzz targets and
 # the libraries they link are built.

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "results/outputs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 
