@@ -41,6 +41,14 @@ QString wrap(const QString& text, int indent, int width) {
     return out + line;
 }
 
+// Each line a paragraph, wrapped; a line that starts with a blank is kept as it is.
+QString paragraphs(const QString& text) {
+    QStringList out;
+    for (const QString& p : text.split(QLatin1Char('\n')))
+        out << (p.startsWith(QLatin1Char(' ')) ? p : wrap(p, 0, kWidth));
+    return out.join(QLatin1Char('\n'));
+}
+
 // The option as written on the command line, for a message.
 QString asWritten(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
 
@@ -122,13 +130,13 @@ std::string Parser::helpText() const {
     for (const QCommandLineOption& o : all) column = std::max(column, int(names(o).size()));
     column += 4;  // two blanks before the names, two after
     QString out = QStringLiteral("Использование: ") + tool_.name + QLatin1Char(' ') + tool_.synopsis + QLatin1Char('\n');
-    if (!tool_.about.isEmpty()) out += tool_.about + QLatin1Char('\n');
+    if (!tool_.about.isEmpty()) out += paragraphs(tool_.about) + QLatin1Char('\n');
     out += QStringLiteral("\nПараметры:\n");
     for (const QCommandLineOption& o : all) {
         const QString left = QStringLiteral("  ") + names(o);
         out += left.leftJustified(column) + wrap(o.description(), column, kWidth - column) + QLatin1Char('\n');
     }
-    if (!tool_.footer.isEmpty()) out += QLatin1Char('\n') + tool_.footer + QLatin1Char('\n');
+    if (!tool_.footer.isEmpty()) out += QLatin1Char('\n') + paragraphs(tool_.footer) + QLatin1Char('\n');
     return utf8(out);
 }
 

@@ -21,8 +21,8 @@ const char* version();
 struct Tool {
     QString name;       // "logic-bank-check"
     QString synopsis;   // after the name: "[ПАРАМЕТР...] [ФАЙЛ...]"
-    QString about;      // paragraphs after the usage line
-    QString footer;     // after the options: "Код выхода:" and the like
+    QString about;      // after the usage line: one paragraph a line, wrapped here
+    QString footer;     // after the options, the same; a line starting with a blank is kept
 };
 
 class Parser {

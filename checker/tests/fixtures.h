@@ -31,6 +31,21 @@ inline std::string To1251(const std::string& utf8) {
     return out;
 }
 
+// The same text as UTF-16, little-endian with its byte order mark.
+inline std::string ToUtf16(const std::string& utf8) {
+    iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for UTF-16LE");
+    std::string out(utf8.size() * 4, '\0');
+    char* src = const_cast<char*>(utf8.data());
+    char* dst = out.data();
+    std::size_t left = utf8.size(), room = out.size();
+    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("not UTF-8: " + utf8);
+    out.resize(out.size() - room);
+    return "\xFF\xFE" + out;
+}
+
 inline std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines) out += l + "\r\n";
