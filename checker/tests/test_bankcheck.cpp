@@ -457,6 +457,23 @@ TEST(Rules, TextFormCarriesSeverityAndRule) {
               "b.txt:3:7: warning: строка [lone-ampersand]\n");
 }
 
+// The schema lists the ids a script may filter on: all of them, and no other.
+TEST(Rules, SchemaListsEveryRule) {
+    std::ifstream in(TUTOR_SCHEMA);
+    const std::string schema((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t rule = schema.find("\"rule\": {");
+    ASSERT_NE(rule, std::string::npos);
+    const std::size_t open = schema.find('[', schema.find("\"enum\"", rule)), close = schema.find(']', open);
+    std::set<std::string> listed;
+    for (std::size_t q = schema.find('"', open); q < close; q = schema.find('"', schema.find('"', q + 1) + 1)) {
+        const std::size_t end = schema.find('"', q + 1);
+        listed.insert(schema.substr(q + 1, end - q - 1));
+    }
+    std::set<std::string> ids;
+    for (const bankcheck::Rule& r : bankcheck::Rules()) ids.insert(r.id);
+    EXPECT_EQ(listed, ids);
+}
+
 // Without arguments the five banks are looked for where the program looks.
 TEST(Cli, NoArgumentsChecksTheFiveBanksOfTheWorkingDirectory) {
     TempDir dir;
