@@ -172,7 +172,9 @@ private slots:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("help") << QStringLiteral("--help") << 0;
+        QTest::newRow("version") << QStringLiteral("--version") << 0;
         QTest::newRow("unknown") << QStringLiteral("--bogus") << 2;
+        QTest::newRow("value to a flag") << QStringLiteral("--help=yes") << 2;
         QTest::newRow("file") << QStringLiteral("Тесты") << 2;
     }
     void argumentsAreRefused()
@@ -183,7 +185,10 @@ private slots:
         const layout::Run start = layout::run(installed(QStringLiteral("bin/logic-tutor")), {argument},
                                               freshUser(home.path()), 30000);
         QCOMPARE(start.exitCode, exitCode);
-        QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")), qPrintable(start.output));
+        if (argument == QStringLiteral("--version"))
+            QCOMPARE(start.output, QStringLiteral("logic-tutor " TUTOR_VERSION "\n"));
+        else
+            QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")), qPrintable(start.output));
         QVERIFY2(QDir(home.path()).isEmpty(), "the launcher went on to seed the folder");
     }
 
