@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     appkit::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
     screenfit::installFontSubstitutes();
+    appkit::installQtRussian();
     CreateForms();
 
     Form3->show();
