@@ -3,7 +3,12 @@
 # bound at start) from dpkg-buildflags. The build type keeps its own -O and -g,
 # but fortified functions need some optimisation, so a Debug build gets -O1.
 find_program(TUTOR_DPKG_BUILDFLAGS dpkg-buildflags)
-option(TUTOR_DEB_BUILDFLAGS "Take the compiler and linker flags from dpkg-buildflags" ${TUTOR_DPKG_BUILDFLAGS})
+if(TUTOR_DPKG_BUILDFLAGS)
+  set(found ON)
+else()
+  set(found OFF)
+endif()
+option(TUTOR_DEB_BUILDFLAGS "Take the compiler and linker flags from dpkg-buildflags" ${found})
 if(TUTOR_DEB_BUILDFLAGS)
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
