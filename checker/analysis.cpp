@@ -203,7 +203,10 @@ public:
             path_ = (std::filesystem::temp_directory_path() /
                      ("logic-bank-check-" + std::to_string(random()) + std::to_string(random()) + ".txt"))
                         .string();
+            // "x" creates it or fails; a C library without it (older Windows
+            // runtimes) still gets a name no one can guess.
             file_ = std::fopen(path_.c_str(), "wbx");
+            if (!file_ && errno == EINVAL) file_ = std::fopen(path_.c_str(), "wb");
         }
         if (!file_) throw std::runtime_error("не удалось создать временный файл: " + std::string(std::strerror(errno)));
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();

@@ -3,7 +3,7 @@
 # bound at start) from dpkg-buildflags. The build type keeps its own -O and -g,
 # but fortified functions need some optimisation, so a Debug build gets -O1.
 find_program(TUTOR_DPKG_BUILDFLAGS dpkg-buildflags)
-if(TUTOR_DPKG_BUILDFLAGS)
+if(TUTOR_DPKG_BUILDFLAGS AND NOT WIN32)  # the flags are for Debian's own toolchain
   set(found ON)
 else()
   set(found OFF)
