@@ -167,6 +167,30 @@ private slots:
         QVERIFY(!keys.value(QStringLiteral("Name[en]")).isEmpty());
     }
 
+    // man -L ru shows the Russian page, any other language the English one.
+    void manPagesByLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("ru") << QStringLiteral("ru") << QStringLiteral("ОБЗОР");
+        QTest::newRow("de falls back") << QStringLiteral("de") << QStringLiteral("SYNOPSIS");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("SYNOPSIS");
+    }
+    void manPagesByLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, heading);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MANPATH"), installed(QStringLiteral("share/man")));
+        env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        for (const QString& name : layout::commands(TUTOR_HAS_RESULTS)) {
+            const layout::Run page = layout::run(QStringLiteral("man"),
+                {QStringLiteral("-L"), language, QStringLiteral("-P"), QStringLiteral("cat"), name}, env);
+            QVERIFY2(page.exitCode == 0, qPrintable(page.output));
+            QVERIFY2(page.output.contains(heading), qPrintable(name + QStringLiteral(":\n") + page.output));
+        }
+    }
+
     void argumentsAreRefused_data()
     {
         QTest::addColumn<QString>("argument");
