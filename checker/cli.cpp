@@ -36,7 +36,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const QCommandLineOption jsonOption(
         QStringList{QStringLiteral("json")},
         QStringLiteral("вывести для каждого файла строку JSON с тем, что загрузит программа, и замечаниями "
-                       "(схема: docs/schemas/bank-check.schema.json)"));
+                       "(её JSON Schema в исходниках — docs/schemas/bank-check.schema.json)"));
     cli::Parser parser(kTool);
     parser.add(kindOption, QStringLiteral("general или topic"));
     parser.add(jsonOption);

@@ -58,7 +58,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                  QStringLiteral("для электронной таблицы: UTF-8 с BOM, «;» между полями, CR LF"));
     const QCommandLineOption json(QStringList{QStringLiteral("json")},
                                   QStringLiteral("записи (с --summary — итоги по тестам) и замечания в JSON "
-                                                 "(схема: docs/schemas/results.schema.json)"));
+                                                 "(JSON Schema в исходниках — docs/schemas/results.schema.json)"));
     const QCommandLineOption html(QStringList{QStringLiteral("html")},
                                   QStringLiteral("записать в ФАЙЛ страницу с диаграммой оценок по каждому тесту "
                                                  "и таблицей записей; печатается на A4"),
