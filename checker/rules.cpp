@@ -55,6 +55,9 @@ const std::vector<Rule>& Rules() {
         {"log-missing", Error},
         {"log-not-a-file", Error},
         {"log-not-writable", Error},
+        {"log-encoding", Warning},         // re-saved as UTF-8: records in two encodings
+        {"log-records-waiting", Warning},  // in this computer's outbox
+        {"outbox-unreadable", Warning},
     };
     return rules;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "results/outputs.h"
+#include "results/waiting.h"
 
 namespace results {
 
@@ -154,7 +155,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "logic-results: записей, дату которых не удалось прочитать, вне отбора по датам: " << src.undated()
                 << " (первая — " << src.files()[r->file] << ":" << r->line << ", «" << ForTerminal(r->date)
                 << "»)\n";
-        return src.exitStatus();
+        return TellWaiting(files, src.exitStatus(), err);
     } catch (const std::exception& e) {
         err << "logic-results: " << e.what() << "\n";
         return 2;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -13,37 +12,25 @@
 #include <vector>
 
 #include "checker/bankcheck.h"
+#include "core/utf8.h"
+#include "testsupport/cp1251.h"
 
 namespace fs = std::filesystem;
 
 // Test texts are written in UTF-8 and stored as the program's Windows-1251.
-inline std::string To1251(const std::string& utf8) {
-    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for WINDOWS-1251");
-    std::string out(utf8.size(), '\0');
-    char* src = const_cast<char*>(utf8.data());
-    char* dst = out.data();
-    std::size_t left = utf8.size(), room = out.size();
-    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("not Windows-1251: " + utf8);
-    out.resize(out.size() - room);
-    return out;
-}
+inline std::string To1251(const std::string& utf8) { return tutor::testutil::cp1251(utf8); }
 
-// The same text as UTF-16, little-endian with its byte order mark.
+// The same text as UTF-16, little-endian with its byte order mark (the
+// texts here are all in the BMP).
 inline std::string ToUtf16(const std::string& utf8) {
-    iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for UTF-16LE");
-    std::string out(utf8.size() * 4, '\0');
-    char* src = const_cast<char*>(utf8.data());
-    char* dst = out.data();
-    std::size_t left = utf8.size(), room = out.size();
-    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("not UTF-8: " + utf8);
-    out.resize(out.size() - room);
-    return "\xFF\xFE" + out;
+    std::string out = "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = tutor::utf8::next(utf8, i);
+        if (c == tutor::utf8::kInvalid || c > 0xFFFF) throw std::runtime_error("not a BMP text: " + utf8);
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
 }
 
 inline std::string Lines(const std::vector<std::string>& lines) {
