@@ -215,5 +215,5 @@ std::string TForm1::studentFirstName() const
 
 std::string TForm1::currentDate() const
 {
-    return appkit::toCp1251(LogDateLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    return appkit::toCp1251(appkit::logDate(LogDateLocale(), QDate::currentDate()));
 }

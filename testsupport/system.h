@@ -13,6 +13,10 @@ namespace tutor::testutil::sys {
 // can be made.
 std::string makeScratchFolder(const std::string& prefix);
 void setEnvironment(const std::string& name, const std::string& value);
+void unsetEnvironment(const std::string& name);
+// The variable that names the folder the user's data folder is in; none on
+// Windows, where the system's known folder is asked.
+const char* userDataVariable();
 // The variable that names the per-user state folder the outbox lives in.
 const char* stateFolderVariable();
 // Files (descriptors, handles) this process holds open; -1 where the

@@ -25,6 +25,9 @@ void setEnvironment(const std::string& name, const std::string& value) {
     ::setenv(name.c_str(), value.c_str(), 1);
 }
 
+void unsetEnvironment(const std::string& name) { ::unsetenv(name.c_str()); }
+
+const char* userDataVariable() { return "XDG_DATA_HOME"; }
 const char* stateFolderVariable() { return "XDG_STATE_HOME"; }
 
 // Entries of /proc/self/fd; the listing's own descriptor is counted each time.

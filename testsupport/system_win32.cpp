@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -35,9 +37,15 @@ std::string makeScratchFolder(const std::string& prefix) {
     throw std::runtime_error("cannot make a scratch folder");
 }
 
+// Through the C runtime, whose copy of the environment Qt reads; it sets
+// the system's too.
 void setEnvironment(const std::string& name, const std::string& value) {
-    ::SetEnvironmentVariableW(wide(name).c_str(), wide(value).c_str());
+    _wputenv_s(wide(name).c_str(), wide(value).c_str());
 }
+
+void unsetEnvironment(const std::string& name) { _wputenv_s(wide(name).c_str(), L""); }
+
+const char* userDataVariable() { return nullptr; }
 
 const char* stateFolderVariable() { return "LOCALAPPDATA"; }
 

@@ -23,6 +23,7 @@
 #include "appkit/appkit.h"
 #include "testsupport/window_manager.h"
 #include "testsupport/boxes.h"
+#include "testsupport/captions.h"
 #include "app/forms.h"
 
 namespace {
@@ -33,28 +34,14 @@ struct Forms {
     ~Forms() { FreeForms(); }
 };
 
-QString shownCaption(const QString& caption, QChar* accelerator)
-{
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) {
-            ++i;
-            if (caption[i] != u'&')
-                *accelerator = caption[i];
-        }
-        out += caption[i];
-    }
-    return out;
-}
-
 // One menu level as "caption" or "caption[child, child]".
 QString describe(const QList<QAction*>& actions)
 {
     QStringList items;
     QSet<QChar> letters;
     for (QAction* a : actions) {
-        QChar letter;
-        QString item = shownCaption(a->text(), &letter);
+        const QChar letter = acceleratorOf(a->text());
+        QString item = shownCaption(a->text());
         if (letter.isNull() || letters.contains(letter.toUpper()))
             item += QStringLiteral(" <no unique accelerator>");
         letters.insert(letter.toUpper());
@@ -534,8 +521,10 @@ void WindowsTest::currentDate()
     Forms forms;
     const QString date = appkit::fromCp1251(Form1->currentDate());
     QVERIFY2(!date.contains(u':'), "no time of day");
-    // The user's short format, read back as today.
-    const QDate read = QLocale::system().toDate(date, QLocale::ShortFormat);
+    // A Russian system's short format, else the form a Russian system writes.
+    const QLocale system = QLocale::system();
+    const QDate read = system.language() == QLocale::Russian ? system.toDate(date, QLocale::ShortFormat)
+                                                             : QDate::fromString(date, QStringLiteral("dd.MM.yyyy"));
     const QDate today = QDate::currentDate();
     QVERIFY2(read.isValid(), qPrintable(date));
     QCOMPARE(read.day(), today.day());

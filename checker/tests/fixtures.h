@@ -1,24 +1,36 @@
-// Small banks and a temporary folder for the checker's tests.
+// Small banks and the checks of what the checker found, for its tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "checker/bankcheck.h"
-#include "core/paths.h"
+#include "core/utf8.h"
 #include "testsupport/cp1251.h"
-#include "testsupport/system.h"
+#include "testsupport/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 // Test texts are written in UTF-8 and stored as the program's Windows-1251.
 inline std::string To1251(const std::string& utf8) { return tutor::testutil::cp1251(utf8); }
+
+// The same text as UTF-16, little-endian with its byte order mark (the
+// texts here are all in the BMP).
+inline std::string ToUtf16(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = tutor::utf8::next(utf8, i);
+        if (c == tutor::utf8::kInvalid || c > 0xFFFF) throw std::runtime_error("not a BMP text: " + utf8);
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
 
 inline std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
@@ -54,24 +66,7 @@ inline std::string GeneralWith(const std::function<void(std::vector<std::string>
     return To1251(Lines(lines));
 }
 
-class TempDir {
-public:
-    TempDir() : path_(tutor::FsPath(tutor::testutil::sys::makeScratchFolder("bankcheck-"))) {}
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const fs::path p = path_ / tutor::FsPath(name);
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-        return tutor::Utf8Of(p);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using tutor::testutil::TempDir;
 
 struct Expect {
     int line;

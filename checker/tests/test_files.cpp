@@ -38,7 +38,7 @@ TEST(UnreadableFile, ReadErrorAfterOpenIsItsReport) {
     EXPECT_EQ(run.status, 2) << run.out;
     // The program's own message for a device error.
     const std::string shown = tutor::IoError(tutor::kDeviceError).what();
-    EXPECT_NE(run.out.find("/proc/self/mem: файл открывается, но чтение его обрывается ошибкой «" + shown +
+    EXPECT_NE(run.out.find("/proc/self/mem: error: файл открывается, но чтение его обрывается ошибкой «" + shown +
                            ".»: диск или сетевая папка не отдают данные"),
               std::string::npos)
         << run.out;
@@ -68,13 +68,13 @@ TEST(UnreadableFile, FileBiggerThanItsSizeSays) {
 
 TEST(UnreadableFile, PipeAndSocketAreNeverWaitedOn) {
     TempDir dir;
-    const std::string fifo = (dir.path() / "fifo.txt").string();
-    const std::string sock = (dir.path() / "sock.txt").string();
+    const std::string fifo = dir / "fifo.txt";
+    const std::string sock = dir / "sock.txt";
     if (!sys::makeFifo(fifo) || !sys::makeSocket(sock)) GTEST_SKIP() << "no FIFOs or sockets in folders here";
     for (const std::string& path : {fifo, sock, std::string("/dev/zero")}) {
         const Outcome run = Check(path);
         EXPECT_EQ(run.status, 2) << path << "\n" << run.out;
-        EXPECT_NE(run.out.find(path + ": на месте файла не обычный файл, а канал, устройство или сокет"),
+        EXPECT_NE(run.out.find(path + ": error: на месте файла не обычный файл, а канал, устройство или сокет"),
                   std::string::npos)
             << run.out;
     }
@@ -82,8 +82,8 @@ TEST(UnreadableFile, PipeAndSocketAreNeverWaitedOn) {
 
 TEST(UnreadableFile, FolderGetsTheProgramsMessage) {
     TempDir dir;
-    fs::create_directory(dir.path() / "bank.txt");
-    const Outcome run = Check((dir.path() / "bank.txt").string());
+    fs::create_directory(dir / "bank.txt");
+    const Outcome run = Check(dir / "bank.txt");
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.out.find("«File access denied.» — файл недоступен для чтения, или на его месте папка"),
               std::string::npos)

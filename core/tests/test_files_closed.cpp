@@ -10,7 +10,7 @@
 #include "core/tests/open_files.h"
 #include "core/tests/special_files.h"
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 

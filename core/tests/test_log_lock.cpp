@@ -14,7 +14,7 @@
 #include "core/resultsfile.h"
 #include "core/runs.h"
 #include "core/tests/fake_view.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 #include "core/texts.h"
 
 using tutor::testutil::TempDir;

@@ -11,7 +11,8 @@
 #include "core/resultslog.h"
 #include "core/runs.h"
 #include "core/tests/special_files.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 #include "core/texts.h"
 
 using tutor::IoError;

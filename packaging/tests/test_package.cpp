@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("qt") << "Depends" << "libqt6widgets6 \\(>= [0-9.]+\\)";
         QTest::newRow("libc") << "Depends" << "libc6 \\(>= [0-9.]+\\)";
         QTest::newRow("fonts") << "Depends" << "fonts-liberation2 \\| fonts-liberation";
+        QTest::newRow("qt translations") << "Depends" << "qt6-translations-l10n";
+        QTest::newRow("both tools") << "Description" << "logic-bank-check.*logic-results";
     }
     void controlFields()
     {
@@ -70,7 +72,7 @@ private slots:
         const layout::Run extract = layout::run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, tree.path()});
         QVERIFY2(extract.exitCode == 0, qPrintable(extract.output));
         QCOMPARE(layout::filesUnder(tree.path() + QStringLiteral("/usr")),
-                 layout::expectedFiles(QStringLiteral(TUTOR_SOURCE_DIR "/data"), TUTOR_HAS_RESULTS));
+                 layout::expectedFiles(QStringLiteral(TUTOR_SOURCE_DIR "/data")));
         QCOMPARE(QDir(tree.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("usr")});
     }
 
@@ -88,11 +90,13 @@ private slots:
 
     void lintianFindsNothingWrong()
     {
-        const layout::Run lint = layout::run(QStringLiteral("lintian"), {deb_});
+        const layout::Run lint = layout::run(QStringLiteral("lintian"), {QStringLiteral("-I"), deb_});
         QVERIFY2(lint.exitCode == 0, qPrintable(lint.output));
         for (const QString& line : lint.output.split(QLatin1Char('\n'))) {
             QVERIFY2(!line.startsWith(QStringLiteral("E: ")) && !line.startsWith(QStringLiteral("W: ")),
                      qPrintable(lint.output));
+            // Built with dpkg-buildflags: every binary hardened.
+            QVERIFY2(!line.contains(QStringLiteral(" hardening-")), qPrintable(lint.output));
         }
     }
 };

@@ -1,8 +1,7 @@
-// A scratch folder for tests, removed with its contents afterwards, and
-// UTF-8 to Windows-1251 for writing expected bytes readably.
+// A scratch folder for tests, removed with its contents afterwards. No Qt:
+// the core's tests use it too. Paths are UTF-8 on every system.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,7 +9,6 @@
 #include <string>
 
 #include "core/paths.h"
-#include "testsupport/cp1251.h"
 #include "testsupport/system.h"
 
 namespace tutor::testutil {
@@ -30,9 +28,11 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-    // Writes the bytes as they are and returns the file's path.
+    // Writes the bytes as they are, making the folders on the way, and
+    // returns the file's path.
     std::string write(const std::string& name, const std::string& bytes) const {
-        std::string p = *this / name;
+        const std::string p = *this / name;
+        std::filesystem::create_directories(FsPath(p).parent_path());
         std::ofstream out(FsPath(p), std::ios::binary | std::ios::trunc);
         out << bytes;
         if (!out) throw std::runtime_error("cannot write " + p);
