@@ -62,6 +62,10 @@ fetch_source() {
   (cd "$1" && apt-get "${opts[@]}" source -qq "qt6-base=$qt_version")
 }
 
+# Only the prefix goes to stdout, where ./windows takes it; what apt-get,
+# configure and the build say goes to stderr.
+exec 3>&1 1>&2
+
 work="$win_cache_root/work/qtbase-$qt_key"
 rm -rf "$work" "$qt_prefix.partial"
 mkdir -p "$work"
@@ -83,4 +87,4 @@ cmake --install "$work/build"
 mv "$qt_prefix.partial" "$qt_prefix"
 rm -rf "$work"
 win_log "qtbase ready in $((SECONDS - start)) s: $qt_prefix"
-echo "$qt_prefix"
+echo "$qt_prefix" >&3
