@@ -1,8 +1,12 @@
 // The two kinds of test run, driving the main window through RunView.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "core/answers.h"
 #include "core/banks.h"
 #include "core/grading.h"
 #include "core/records.h"
@@ -33,6 +37,14 @@ public:
     // not at all: an error leaves the log as it was.
     void SaveResult(const std::string& testName, const std::string& grade);
 
+    // From the first question on screen to the grade. Stopping a test for
+    // another one ends it without a grade.
+    bool testUnderWay() const { return underWay_; }
+    // The answers of the last test that reached its grade; null before one has.
+    const TestAnswers* lastFinished() const { return lastFinished_.get(); }
+    // The local time stamped on the answers; tests set a clock of their own.
+    void setClock(std::function<std::string()> clock) { clock_ = std::move(clock); }
+
     const TestRunState& state() const { return state_; }
     const GeneralTestTable& generalTest() const { return generalTest_; }
     const TestsTable& tests() const { return tests_; }
@@ -42,6 +54,15 @@ private:
     // Stops whatever test is on screen: both timers off, its option buttons,
     // Label2 and Image2 hidden. Nothing is logged for it.
     void StopRunningTest();
+    // A test whose bank was taken over starts recording its answers.
+    void BeginAnswers(bool topic);
+    // The option checked when the delay ended (0: none) answers statement
+    // `statement` of question `question` (0 for the general test).
+    void RecordAnswer(int questionNo, const std::string& question, const std::string* options, int optionCount,
+                      const std::string* statement, const std::string& answer, int chosen);
+    // The test reached its grade: its answers become the last finished test's.
+    void FinishAnswers();
+    int CheckedOption(int optionCount) const;
 
     RunView& view_;
     int buttonsOnScreen_ = 0;  // option buttons of the question on screen
@@ -49,6 +70,10 @@ private:
     GeneralTestTable generalTest_;
     TestsTable tests_;
     std::string logPath_ = kResultsLogPath;
+    bool underWay_ = false;
+    TestAnswers answers_;  // of the test under way
+    std::unique_ptr<TestAnswers> lastFinished_;
+    std::function<std::string()> clock_ = LocalTimeNow;
 };
 
 }  // namespace tutor
