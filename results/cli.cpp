@@ -2,6 +2,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "results/items.h"
 #include "results/outputs.h"
 
 namespace results {
@@ -9,15 +10,19 @@ namespace results {
 namespace {
 
 constexpr char kDefaultLog[] = "Тесты/Список тестированных.txt";
+constexpr char kDefaultAnswersLog[] = "Тесты/Ответы тестированных.txt";
 
 constexpr char kUsage[] =
-    "Использование: logic-results [--csv | --json | --html ФАЙЛ] [--latest] [--summary] [ЖУРНАЛ...]\n"
+    "Использование: logic-results [--csv | --json | --html ФАЙЛ] [--latest] [--summary | --items] [ЖУРНАЛ...]\n"
     "Читает журнал результатов (без ЖУРНАЛА: «Тесты/Список тестированных.txt» текущей папки).\n"
     "  --csv        для электронной таблицы: UTF-8 с BOM, «;» между полями, CR LF\n"
     "  --json       записи и замечания в JSON\n"
     "  --html ФАЙЛ  страница с диаграммой оценок по каждому тесту и таблицей; печатается на A4\n"
     "  --latest     только последняя запись каждого ученика по каждому тесту\n"
     "  --summary    по каждому тесту: сколько каких оценок и средняя отметка\n"
+    "  --items      по каждому вопросу каждого теста из журналов ответов (без ЖУРНАЛА:\n"
+    "               «Тесты/Ответы тестированных.txt»): доля верных, выборы вариантов,\n"
+    "               различение, замечания; с --csv, --json, --html, --latest\n"
     "Замечания о журнале выводятся в stderr как ФАЙЛ:СТРОКА: текст.\n"
     "Код выхода: 0 — прочитано без замечаний, 1 — с замечаниями, 2 — ошибка запуска или журнал не читается.\n";
 
@@ -32,7 +37,7 @@ int usageError(std::ostream& err, const std::string& what) {
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Format format = Format::Table;
-    bool latest = false, summary = false, formatGiven = false, optionsEnd = false;
+    bool latest = false, summary = false, items = false, formatGiven = false, optionsEnd = false;
     std::string htmlFile;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -54,6 +59,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         } else if (a == "--summary") {
             summary = true;
             continue;
+        } else if (a == "--items") {
+            items = true;
+            continue;
         } else if (a == "--csv") {
             f = Format::Csv;
         } else if (a == "--json") {
@@ -68,6 +76,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (formatGiven && f != format) return usageError(err, "можно выбрать только один из --csv, --json, --html");
         format = f;
         formatGiven = true;
+    }
+    if (items) {
+        if (summary) return usageError(err, "--items и --summary не сочетаются");
+        if (files.empty()) files.push_back(kDefaultAnswersLog);
+        const ItemsFormat f = format == Format::Csv    ? ItemsFormat::Csv
+                              : format == Format::Json ? ItemsFormat::Json
+                              : format == Format::Html ? ItemsFormat::Html
+                                                       : ItemsFormat::Table;
+        return RunItems(f, files, latest, htmlFile, out, err);
     }
     if (files.empty()) files.push_back(kDefaultLog);
 
