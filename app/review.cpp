@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "appkit/appkit.h"
 #include "reference/Unit5.h"
@@ -56,6 +59,28 @@ QString answers(const QString& chosen, const QString& right)
     return QStringLiteral("Ваш ответ: %1. Верный ответ: %2.").arg(chosen, right);
 }
 
+// Rows as tall as their texts wrapped at their columns' widths: a tree
+// view asks its delegate for sizes without the column's width.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() < Text || index.column() > Right)
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        o.features |= QStyleOptionViewItem::WrapText;
+        o.rect = QRect(0, 0, std::max(1, view_->header()->sectionSize(index.column())), 1);
+        const QWidget* widget = o.widget ? o.widget : view_;
+        return widget->style()->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), widget);
+    }
+
+private:
+    QTreeView* view_;
+};
+
 }  // namespace
 
 ReviewWindow::ReviewWindow(QWidget* parent)
@@ -93,8 +118,10 @@ ReviewWindow::ReviewWindow(QWidget* parent)
     header->setSectionResizeMode(Chosen, QHeaderView::Fixed);
     header->setSectionResizeMode(Right, QHeaderView::Fixed);
     header->setSectionResizeMode(Verdict, QHeaderView::ResizeToContents);
-    header->resizeSection(Chosen, 220);
-    header->resizeSection(Right, 220);
+    list_->setItemDelegate(new WrappingDelegate(list_));
+    list_->viewport()->installEventFilter(this);
+    // New widths, new heights.
+    connect(header, &QHeaderView::sectionResized, list_, [this] { list_->doItemsLayout(); }, Qt::QueuedConnection);
     // Enter (or a double click) on a row opens its section of the theory.
     connect(list_, &QTreeWidget::itemActivated, this, [this] { appkit::guarded([this] { OpenTheory(); }); });
 
@@ -125,6 +152,18 @@ ReviewWindow::ReviewWindow(QWidget* parent)
     layout->addLayout(buttons);
     setTabOrder(list_, theory_);
     setTabOrder(theory_, close_);
+}
+
+bool ReviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The answers take a quarter of the width each, the question what is left.
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+        QHeaderView* header = list_->header();
+        const int free = list_->viewport()->width() - header->sectionSize(Number) - header->sectionSize(Verdict);
+        header->resizeSection(Chosen, std::max(80, free / 4));
+        header->resizeSection(Right, std::max(80, free / 4));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReviewWindow::keyPressEvent(QKeyEvent* event)
@@ -158,7 +197,8 @@ QTreeWidgetItem* ReviewWindow::addRow(QTreeWidgetItem* parent, const QStringList
     item->setData(Number, Qt::AccessibleTextRole, spoken);
     item->setData(Number, kQuestionRole, question);
     item->setData(Number, kAnswerRole, answer);
-    item->setTextAlignment(Number, Qt::AlignRight | Qt::AlignTop);
+    for (int c = 0; c < Columns; ++c)
+        item->setTextAlignment(c, (c == Number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     if (mark != Unmarked) {
         QFont bold = list_->font();
         bold.setBold(true);
