@@ -76,6 +76,7 @@ void TestRuns::ShowNextQuestion() {
         state_.Grade = GeneralGrade(state_.Score);
         FinishAnswers();
         SaveResult(state_.TestName, state_.Grade);
+        SaveAnswers();
         view_.showResultBox(BoxKind::Warning, texts::kYourGrade + state_.Grade);
         view_.showReview(*lastFinished_);
         return;

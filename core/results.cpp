@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "core/runs.h"
 #include "core/texts.h"
@@ -181,8 +182,6 @@ bool endsInsideALine(const std::string& log, off_t size) {
 std::string ResultsLockPath(const std::string& logPath) { return logPath + " (идёт запись).lock"; }
 
 void TestRuns::SaveResult(const std::string& testName, const std::string& grade) {
-    TestFile f;
-    f.openAppend(logPath_);
     std::string record;
     record += texts::kLogStudent + oneLine(view_.studentSurname()) + "     " +
               oneLine(view_.studentFirstName()) + "\r\n";
@@ -190,10 +189,15 @@ void TestRuns::SaveResult(const std::string& testName, const std::string& grade)
     record += texts::kLogGrade + oneLine(grade) + "\r\n";
     record += texts::kLogDate + oneLine(view_.currentDate()) + "\r\n";
     record += "\r\n";
+    AppendWholeRecord(logPath_, std::move(record));
+}
 
+void AppendWholeRecord(const std::string& logPath, std::string record) {
+    TestFile f;
+    f.openAppend(logPath);
     const Clock::time_point deadline = Clock::now() + kResultsLockWait;
-    LockFile lock(logPath_, deadline);
-    lockRecords(f.fd(), logPath_, deadline);
+    LockFile lock(logPath, deadline);
+    lockRecords(f.fd(), logPath, deadline);
 
     // Whole or none: what a failed write or sync left is cut off again,
     // unless the file has grown by more than this record (then by a writer
@@ -201,7 +205,7 @@ void TestRuns::SaveResult(const std::string& testName, const std::string& grade)
     struct stat st {};
     const bool sized = ::fstat(f.fd(), &st) == 0 && S_ISREG(st.st_mode);
     const off_t before = st.st_size;
-    if (sized && endsInsideALine(logPath_, before)) record.insert(0, "\r\n");
+    if (sized && endsInsideALine(logPath, before)) record.insert(0, "\r\n");
     try {
         f.write(record);
         // Lab machines are switched off at the wall: the record is on the

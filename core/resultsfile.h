@@ -15,4 +15,8 @@ std::string ResultsLockPath(const std::string& logPath);
 inline constexpr std::chrono::seconds kResultsLockWait{5};
 inline constexpr std::chrono::seconds kResultsLockStale{30};
 
+// Appends a record to an existing log whole or not at all, under that log's
+// lock taken as above. Throws IoError.
+void AppendWholeRecord(const std::string& logPath, std::string record);
+
 }  // namespace tutor

@@ -49,6 +49,8 @@ public:
     const GeneralTestTable& generalTest() const { return generalTest_; }
     const TestsTable& tests() const { return tests_; }
     void setResultsLogPath(const std::string& path) { logPath_ = path; }
+    // The answers log; by default beside the results log.
+    void setAnswersLogPath(const std::string& path) { answersPath_ = path; }
 
 private:
     // Stops whatever test is on screen: both timers off, its option buttons,
@@ -62,6 +64,9 @@ private:
                       const std::string* statement, const std::string& answer, int chosen);
     // The test reached its grade: its answers become the last finished test's.
     void FinishAnswers();
+    // Appends them to the answers log; a log that cannot take them is
+    // passed over, so the grade is shown all the same.
+    void SaveAnswers() noexcept;
     int CheckedOption(int optionCount) const;
 
     RunView& view_;
@@ -70,6 +75,7 @@ private:
     GeneralTestTable generalTest_;
     TestsTable tests_;
     std::string logPath_ = kResultsLogPath;
+    std::string answersPath_;
     bool underWay_ = false;
     TestAnswers answers_;  // of the test under way
     std::unique_ptr<TestAnswers> lastFinished_;

@@ -231,6 +231,7 @@ void TestRuns::ShowNextTask() {
         st.Grade = TopicGrade(st.Score);
         FinishAnswers();
         SaveResult(st.TestName, st.Grade);
+        SaveAnswers();
         view_.showResultBox(BoxKind::Information, texts::kYourResult + st.Grade);
         view_.showReview(*lastFinished_);
         return;
