@@ -2,8 +2,11 @@
 // where the student is and which keys answer.
 #pragma once
 
-#include <QLabel>
+#include <QStaticText>
 #include <QString>
+#include <QWidget>
+
+#include <vector>
 
 #include "core/view.h"
 
@@ -12,13 +15,32 @@ QString ProgressText(const tutor::RunProgress& progress);
 
 // Lies over the bottom of the client area's view rather than beside it, so
 // the view keeps its size: the background, the scroll bars and every text
-// and button stay where they are.
-class ProgressLine : public QLabel {
+// and button stay where they are. A screen reader finds it as a status bar
+// named by its text.
+class ProgressLine : public QWidget {
     Q_OBJECT
 public:
     explicit ProgressLine(QWidget* viewport);
     void showProgress(const tutor::RunProgress& progress);
+    QString text() const { return text_; }
     // Along the bottom edge of the view.
     void place();
     static int lineHeight();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The text in runs of digits and of the rest, each laid out once: from
+    // one question to the next only the numbers change, and only they are
+    // laid out and drawn again.
+    struct Run {
+        QString text;
+        QStaticText laidOut;
+        int x = 0, width = 0;
+    };
+    void setText(const QString& text);
+
+    QString text_;
+    std::vector<Run> runs_;
 };

@@ -78,9 +78,10 @@ def labels(root):
 
 
 def progress(app):
-    for name in labels(app):
-        if name.startswith("Вопрос ") and " из 25 · ответ: " in name:
-            return name
+    """The progress line, a status bar named by its text."""
+    for a in walk(app):
+        if a.getRole() == pyatspi.ROLE_STATUS_BAR and showing(a) and a.name.startswith("Вопрос "):
+            return a.name
     return None
 
 

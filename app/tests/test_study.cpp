@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -126,6 +127,7 @@ private slots:
 
     void progressTexts_data();
     void progressTexts();
+    void progressLineRepaintsWhatChanged();
     void progressLineDuringTheGeneralTest();
     void progressLineKeepsTheViewAndScrollsClear();
     void reviewOfTheGeneralTest();
@@ -158,6 +160,30 @@ void StudyTest::progressTexts()
     QCOMPARE(ProgressText(p), text);
 }
 
+void StudyTest::progressLineRepaintsWhatChanged()
+{
+    // As the screen shows it after a run of changes, against a line that
+    // showed the last text from the start.
+    auto shown = [](const QList<tutor::RunProgress>& steps) {
+        QWidget view;
+        view.resize(700, 60);
+        ProgressLine line(&view);
+        view.show();
+        for (const tutor::RunProgress& p : steps) {
+            line.showProgress(p);
+            QTest::qWait(20);
+        }
+        return view.screen()->grabWindow(view.winId()).toImage().copy(line.geometry());
+    };
+    const QList<tutor::RunProgress> steps = {{false, 9, 25, 0, 0, 3}, {false, 10, 25, 0, 0, 3},
+                                              {true, 1, 6, 1, 5, 10}, {true, 1, 6, 2, 5, 10}};
+    for (qsizetype n = 1; n < steps.size(); ++n) {
+        const QImage changed = shown(steps.mid(0, n + 1)), fresh = shown({steps[n]});
+        QVERIFY(!fresh.isNull());
+        QVERIFY2(changed == fresh, qPrintable(ProgressText(steps[n])));
+    }
+}
+
 void StudyTest::progressLineDuringTheGeneralTest()
 {
     WorkDir dir;
@@ -176,6 +202,7 @@ void StudyTest::progressLineDuringTheGeneralTest()
         QVERIFY(line->isVisible());
         QCOMPARE(line->text(), expected);
         QCOMPARE(accessibleName(line), expected);
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::StatusBar);
         QCOMPARE(line->geometry(), QRect(0, view->height() - ProgressLine::lineHeight(), view->width(),
                                          ProgressLine::lineHeight()));
         QCOMPARE(QFontInfo(line->font()).family(), QStringLiteral("Liberation Serif"));
