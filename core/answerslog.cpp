@@ -2,12 +2,14 @@
 // line at a time for the teachers' tools.
 #include "core/answerslog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <optional>
+
+#include "core/cp1251.h"
 
 namespace tutor {
 
@@ -18,23 +20,13 @@ struct Labels {
         chosen, rightOption, none;
 };
 
-// Each label with the text it stands for.
+// The labels as the program writes them, and as a log re-saved as UTF-8 has them.
 constexpr Labels kCp1251{
-    "\xCE\xF2\xE2\xE5\xF2\xFB \xF2\xE5\xF1\xF2\xE0: ",              // "Ответы теста: "
-    "\xD4\xE0\xEC\xE8\xEB\xE8\xFF: ",                                // "Фамилия: "
-    "\xC8\xEC\xFF: ",                                                // "Имя: "
-    "\xCE\xF6\xE5\xED\xEA\xE0 \xE7\xE0 \xF2\xE5\xF1\xF2: ",          // "Оценка за тест: "
-    "\xC4\xE0\xF2\xE0 \xF1\xE4\xE0\xF7\xE8: ",                       // "Дата сдачи: "
-    "\xC2\xF0\xE5\xEC\xFF: ",                                        // "Время: "
-    "\xC2\xEE\xEF\xF0\xEE\xF1 ",                                     // "Вопрос "
-    "\xC2\xE0\xF0\xE8\xE0\xED\xF2 ",                                 // "Вариант "
-    "\xD3\xF2\xE2\xE5\xF0\xE6\xE4\xE5\xED\xE8\xE5 ",                 // "Утверждение "
-    "\xCE\xF2\xE2\xE5\xF2 ",                                         // "Ответ "
-    "\xE2\xE5\xF0\xED\xEE",                                          // "верно"
-    "\xED\xE5\xE2\xE5\xF0\xED\xEE",                                  // "неверно"
-    "\xE2\xFB\xE1\xF0\xE0\xED ",                                     // "выбран "
-    "\xE2\xE5\xF0\xED\xFB\xE9 ",                                     // "верный "
-    "\xED\xE5\xF2",                                                  // "нет"
+    cp1251::literal<u8"Ответы теста: ">, cp1251::literal<u8"Фамилия: ">,      cp1251::literal<u8"Имя: ">,
+    cp1251::literal<u8"Оценка за тест: ">, cp1251::literal<u8"Дата сдачи: ">, cp1251::literal<u8"Время: ">,
+    cp1251::literal<u8"Вопрос ">,          cp1251::literal<u8"Вариант ">,     cp1251::literal<u8"Утверждение ">,
+    cp1251::literal<u8"Ответ ">,           cp1251::literal<u8"верно">,        cp1251::literal<u8"неверно">,
+    cp1251::literal<u8"выбран ">,          cp1251::literal<u8"верный ">,      cp1251::literal<u8"нет">,
 };
 constexpr Labels kUtf8{"Ответы теста: ", "Фамилия: ", "Имя: ", "Оценка за тест: ", "Дата сдачи: ", "Время: ",
                        "Вопрос ", "Вариант ", "Утверждение ", "Ответ ", "верно", "неверно", "выбран ", "верный ",

@@ -37,10 +37,9 @@ std::string AnswersLogPath(const std::string& resultsLogPath);
 // One record's bytes, its empty line included.
 std::string AnswersRecord(const TestAnswers& answers);
 
-// Appends one record whole or not at all, under the results log's kind of
-// lock (a lock file beside it, then a record lock); creates the log when
-// it is missing. Throws IoError.
-void AppendAnswers(const std::string& path, const TestAnswers& answers);
+// Makes an empty answers log where nothing is yet; throws IoError where the
+// folder takes no new file. (TestRuns appends to it as to the results log.)
+void MakeAnswersLog(const std::string& path);
 
 // Reading back.
 enum class AnswersEncoding { Windows1251, Utf8 };

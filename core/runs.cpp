@@ -1,7 +1,5 @@
 #include "core/runs.h"
 
-#include "core/answerslog.h"
-
 namespace tutor {
 
 void TestRuns::StopRunningTest() {
@@ -57,16 +55,6 @@ void TestRuns::FinishAnswers() {
     answers_.score = state_.Score;
     lastFinished_ = std::make_unique<TestAnswers>(std::move(answers_));
     answers_ = TestAnswers{};
-}
-
-void TestRuns::SaveAnswers() noexcept {
-    if (!lastFinished_) return;
-    try {
-        AppendAnswers(answersPath_.empty() ? AnswersLogPath(logPath_) : answersPath_, *lastFinished_);
-    } catch (...) {
-        // The answers serve the teacher's statistics; the test and its grade
-        // do not depend on them.
-    }
 }
 
 }  // namespace tutor

@@ -9,6 +9,7 @@
 #include "core/answers.h"
 #include "core/banks.h"
 #include "core/grading.h"
+#include "core/outbox.h"
 #include "core/records.h"
 #include "core/resultsfile.h"
 #include "core/view.h"
@@ -34,8 +35,14 @@ public:
     void Timer1Timer();
 
     // Appends the five-line record to the results log at logPath, whole or
-    // not at all: an error leaves the log as it was.
-    void SaveResult(const std::string& testName, const std::string& grade);
+    // not at all: an error leaves the log as it was. A record the log does
+    // not take now is kept in the outbox, and the error box says so before
+    // the caller announces the grade.
+    SaveReport SaveResult(const std::string& testName, const std::string& grade);
+    // Writes what the outbox keeps for the log, if it takes it at once; says nothing.
+    void DeliverWaitingResults();
+    // The same for the answers log.
+    void DeliverWaitingAnswers();
 
     // From the first question on screen to the grade. Stopping a test for
     // another one ends it without a grade.
@@ -49,6 +56,7 @@ public:
     const GeneralTestTable& generalTest() const { return generalTest_; }
     const TestsTable& tests() const { return tests_; }
     void setResultsLogPath(const std::string& path) { logPath_ = path; }
+    void setOutboxFolder(const std::string& folder) { outbox_ = Outbox(folder); }
     // The answers log; by default beside the results log.
     void setAnswersLogPath(const std::string& path) { answersPath_ = path; }
 
@@ -64,8 +72,8 @@ private:
                       const std::string* statement, const std::string& answer, int chosen);
     // The test reached its grade: its answers become the last finished test's.
     void FinishAnswers();
-    // Appends them to the answers log; a log that cannot take them is
-    // passed over, so the grade is shown all the same.
+    // Appends them to the answers log, or keeps them in the outbox for it;
+    // says nothing either way, so the grade is shown all the same.
     void SaveAnswers() noexcept;
     int CheckedOption(int optionCount) const;
 
@@ -75,6 +83,7 @@ private:
     GeneralTestTable generalTest_;
     TestsTable tests_;
     std::string logPath_ = kResultsLogPath;
+    Outbox outbox_;
     std::string answersPath_;
     bool underWay_ = false;
     TestAnswers answers_;  // of the test under way

@@ -53,6 +53,9 @@ public:
 
     // Modal result box; returns when the student presses OK.
     virtual void showResultBox(BoxKind kind, const std::string& text) = 0;
+    // The error box of a save the log did not take; the text is UTF-8, as
+    // the runtime's messages are. Returns when the student presses OK.
+    virtual void showSaveFailure(const std::string& message) = 0;
 
     // The progress line: shown with each question or statement, gone when
     // no test runs.

@@ -47,6 +47,11 @@ public:
     int createdOverVisible = 0;  // slots re-created while their old button still showed
     Timer timers[2];
     std::vector<std::pair<tutor::BoxKind, std::string>> boxes;
+    struct ErrorBox {
+        std::string text;
+        std::size_t afterBoxes;  // result boxes shown before it
+    };
+    std::vector<ErrorBox> errors;
     std::string surname = "S", firstName = "F", date = "30.12.2026";
     bool progressShown = false;
     std::vector<tutor::RunProgress> progress;  // every line shown, in order
@@ -123,6 +128,7 @@ public:
         reviews.push_back(answers);
         events.push_back("review");
     }
+    void showSaveFailure(const std::string& message) override { errors.push_back({message, boxes.size()}); }
     std::string studentSurname() const override { return surname; }
     std::string studentFirstName() const override { return firstName; }
     std::string currentDate() const override { return date; }

@@ -182,18 +182,20 @@ TEST_F(Recording, FailedLoadLeavesTheTestUnderWayAsItWas) {
     EXPECT_EQ(view.progress.back().question, 3);
 }
 
-TEST_F(Recording, AResultsLogFailureStillEndsTheTestWithItsAnswersKept) {
+TEST_F(Recording, AResultsLogFailureStillEndsTheTestWithItsReview) {
     runs.setResultsLogPath(dir / "no such log.txt");
+    runs.setOutboxFolder(dir / "outbox");
     runs.LoadTasks("T", dir.write("t.txt", "1\r\nQ\r\n-\r\n1\r\ns.a\r\n2\r\na\r\nb\r\n\r\n"), false);
     view.click(runs, 1);
-    EXPECT_THROW(view.elapse(runs, TimerId::Timer1), tutor::IoError);
+    view.elapse(runs, TimerId::Timer1);
     EXPECT_FALSE(runs.testUnderWay());
     EXPECT_FALSE(view.progressShown);
     ASSERT_NE(runs.lastFinished(), nullptr);
     EXPECT_TRUE(runs.lastFinished()->questions[0].earned);
-    // No grade box, so no review opens of itself.
-    EXPECT_TRUE(view.boxes.empty());
-    EXPECT_TRUE(view.reviews.empty());
+    // The failure is told, then the grade, then the review.
+    EXPECT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.reviews.size(), 1u);
 }
 
 }  // namespace

@@ -2,18 +2,17 @@
 // beside the results log, and never a test stopped or a grade hidden by it.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/answerslog.h"
+#include "core/outbox.h"
 #include "core/runs.h"
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
@@ -41,7 +40,11 @@ protected:
     std::string log = dir.write("Список.txt", "");
     std::string answers = dir / tutor::kAnswersLogName;
 
-    AnswersWriting() { runs.setResultsLogPath(log); }
+    AnswersWriting() {
+        runs.setResultsLogPath(log);
+        runs.setOutboxFolder(dir / "outbox");
+    }
+    std::size_t waiting() const { return tutor::Outbox(dir / "outbox").waiting(answers).size(); }
 
     void takeGeneralTest(int right) {
         runs.N3Click(dir.write("bank.txt", generalBank()));
@@ -106,14 +109,16 @@ struct Unwritable {
 
 class AnswersLogUnwritable : public AnswersWriting, public ::testing::WithParamInterface<Unwritable> {};
 
-TEST_P(AnswersLogUnwritable, TheTestEndsAsEver) {
+TEST_P(AnswersLogUnwritable, TheTestEndsAsEverAndTheAnswersWait) {
     GetParam().make(dir, answers);
     takeTopicTask();
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(view.boxes[0].second, tutor::texts::kYourResult + runs.state().Grade);
+    EXPECT_TRUE(view.errors.empty()) << "the answers log is not the student's concern";
     EXPECT_EQ(view.reviews.size(), 1u);
     expectResultsLog(1);
     EXPECT_FALSE(runs.testUnderWay());
+    EXPECT_EQ(waiting(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,37 +136,37 @@ INSTANTIATE_TEST_SUITE_P(
         Unwritable{"AFifoInItsPlace", [](const TempDir&, const std::string& a) { ::mkfifo(a.c_str(), 0644); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AnswersWriting, AnAnswersLogInAMissingFolderIsPassedOver) {
-    runs.setAnswersLogPath(dir / "no such folder/answers.txt");
+TEST_F(AnswersWriting, AnswersKeptForALaterSaveGoFirst) {
+    // The folder of the answers log is missing for the first test only.
+    const std::string folder = dir / "answers";
+    answers = folder + "/" + tutor::kAnswersLogName;
+    runs.setAnswersLogPath(answers);
     takeGeneralTest(3);
     EXPECT_EQ(view.boxes.size(), 1u);
-    expectResultsLog(1);
-    EXPECT_FALSE(std::filesystem::exists(dir / "no such folder"));
+    EXPECT_EQ(waiting(), 1u);
+    std::filesystem::create_directory(folder);
+    takeTopicTask();
+    EXPECT_EQ(waiting(), 0u);
+    const Read r = read();
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_EQ(r.records[0].testName, tutor::texts::kGeneralTestName);
+    EXPECT_EQ(r.records[1].testName, "T");
+    expectResultsLog(2);
 }
 
-TEST_F(AnswersWriting, ARecordThatDoesNotFitLeavesTheLogAsItWas) {
-    const std::string earlier = tutor::AnswersRecord(tutor::TestAnswers{});
-    dir.write(tutor::kAnswersLogName, earlier);
-    // In a child, with room for a few bytes only: the write is cut short.
-    const int status = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lim{earlier.size() + 40, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-        tutor::fake::View v;
-        tutor::TestRuns child(v);
-        child.setResultsLogPath(dir / "none.txt");  // not reached: the answers are appended alone
-        tutor::TestAnswers a;
-        a.testName = "T";
-        a.questions.push_back({1, "Q", {"a"}, {{"", "a", 1, 1, true}}, true});
-        try {
-            tutor::AppendAnswers(answers, a);
-        } catch (const tutor::IoError&) {
-            return 1;
-        }
-        return 0;
-    });
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(TempDir::slurp(answers), earlier);
+TEST_F(AnswersWriting, AnswersKeptAreDeliveredAtStart) {
+    std::filesystem::create_directory(answers);  // a folder in its place
+    takeTopicTask();
+    ASSERT_EQ(waiting(), 1u);
+    std::filesystem::remove(answers);
+    dir.write(tutor::kAnswersLogName, "");
+    tutor::fake::View otherView;
+    tutor::TestRuns next(otherView);
+    next.setResultsLogPath(log);
+    next.setOutboxFolder(dir / "outbox");
+    next.DeliverWaitingAnswers();
+    EXPECT_EQ(waiting(), 0u);
+    EXPECT_EQ(read().records.size(), 1u);
 }
 
 TEST_F(AnswersWriting, TakesTheLockOfItsOwnLog) {
@@ -173,6 +178,7 @@ TEST_F(AnswersWriting, TakesTheLockOfItsOwnLog) {
     takeTopicTask();
     EXPECT_GE(std::chrono::steady_clock::now() - start, tutor::kResultsLockWait);
     EXPECT_EQ(TempDir::slurp(answers), "");
+    EXPECT_EQ(waiting(), 1u);
     expectResultsLog(1);
     EXPECT_EQ(view.boxes.size(), 1u);
 }
