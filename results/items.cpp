@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "core/answerslog.h"
+#include "results/waiting.h"
 
 namespace results {
 
@@ -248,7 +249,8 @@ int RunItems(ItemsFormat format, const std::vector<std::string>& files, bool lat
             err << "logic-results: вывод записан не полностью\n";
             return 2;
         }
-        return report.exitStatus();
+        // Answers this computer keeps for a log are not in it yet: told as its problems.
+        return TellWaiting(files, report.exitStatus(), err);
     } catch (const std::exception& e) {
         err << "logic-results: " << e.what() << "\n";
         return 2;
