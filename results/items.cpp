@@ -55,8 +55,8 @@ std::string problemText(const tutor::AnswersProblem& p) {
 class Collector : public tutor::AnswersSink {
 public:
     Collector(ItemsReport& report, std::vector<TestData>& tests, std::unordered_map<std::string, std::size_t>& index,
-              std::size_t file, std::ostream& err)
-        : report_(report), tests_(tests), index_(index), file_(file), err_(err) {}
+              std::size_t file, const Filter& filter, std::ostream& err)
+        : report_(report), tests_(tests), index_(index), file_(file), filter_(filter), err_(err) {}
 
     void encoding(tutor::AnswersEncoding enc) override {
         utf8_.setSource(enc == tutor::AnswersEncoding::Utf8 ? tutor::LogEncoding::Utf8 : tutor::LogEncoding::Windows1251);
@@ -66,8 +66,19 @@ public:
         err_ << report_.files[file_] << ":" << pr.line << ": " << pr.message << "\n";
         report_.problems.push_back(std::move(pr));
     }
-    void record(const tutor::TestAnswers& a, std::uint64_t) override {
+    void record(const tutor::TestAnswers& a, std::uint64_t line) override {
         const std::string test = utf8_(a.testName);
+        if (filter_.active()) {
+            Row row;
+            row.surname = utf8_(a.surname);
+            row.firstName = utf8_(a.firstName);
+            row.test = test;
+            row.grade = utf8_(a.grade);
+            row.date = utf8_(a.date);
+            row.line = line;
+            row.file = file_;
+            if (!filter_.matches(row)) return;
+        }
         auto [it, added] = index_.try_emplace(test, tests_.size());
         if (added) tests_.push_back({test, a.topic, {}, {}});
         TestData& t = tests_[it->second];
@@ -99,6 +110,7 @@ private:
     std::vector<TestData>& tests_;
     std::unordered_map<std::string, std::size_t>& index_;
     std::size_t file_;
+    const Filter& filter_;
     std::ostream& err_;
     ToUtf8 utf8_;
 };
@@ -221,10 +233,10 @@ std::string Decimal(std::optional<double> value) {
     return s;
 }
 
-int RunItems(ItemsFormat format, const std::vector<std::string>& files, bool latest, const std::string& htmlFile,
-             std::ostream& out, std::ostream& err) {
+int RunItems(ItemsFormat format, const std::vector<std::string>& files, bool latest, const Filter& filter,
+             const std::string& htmlFile, std::ostream& out, std::ostream& err) {
     try {
-        const ItemsReport report = ReadItems(files, latest, err);
+        const ItemsReport report = ReadItems(files, latest, filter, err);
         switch (format) {
         case ItemsFormat::Table: WriteItemsTable(report, out); break;
         case ItemsFormat::Csv: WriteItemsCsv(report, out); break;
@@ -257,13 +269,13 @@ int RunItems(ItemsFormat format, const std::vector<std::string>& files, bool lat
     }
 }
 
-ItemsReport ReadItems(const std::vector<std::string>& files, bool latest, std::ostream& err) {
+ItemsReport ReadItems(const std::vector<std::string>& files, bool latest, const Filter& filter, std::ostream& err) {
     ItemsReport report;
     report.files = files;
     std::vector<TestData> tests;
     std::unordered_map<std::string, std::size_t> index;
     for (std::size_t f = 0; f < files.size(); ++f) {
-        Collector c(report, tests, index, f, err);
+        Collector c(report, tests, index, f, filter, err);
         try {
             tutor::ReadAnswersLog(files[f], c);
         } catch (const tutor::AnswersFileError& e) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "results/filter.h"
 #include "results/source.h"
 
 namespace results {
@@ -67,8 +68,9 @@ struct ItemsReport {
 };
 
 // Reads the answers logs one after another; problems go to err as
-// "FILE:LINE: message". latest: only each student's last record of a test.
-ItemsReport ReadItems(const std::vector<std::string>& files, bool latest, std::ostream& err);
+// "FILE:LINE: message". Only the records the filter lets through count, and
+// with `latest` only each student's last of a test.
+ItemsReport ReadItems(const std::vector<std::string>& files, bool latest, const Filter& filter, std::ostream& err);
 
 void WriteItemsTable(const ItemsReport& report, std::ostream& out);
 void WriteItemsCsv(const ItemsReport& report, std::ostream& out);
@@ -77,8 +79,8 @@ void WriteItemsHtml(const ItemsReport& report, std::ostream& out);
 
 // logic-results --items after the command line: the page goes to htmlFile.
 enum class ItemsFormat { Table, Csv, Json, Html };
-int RunItems(ItemsFormat format, const std::vector<std::string>& files, bool latest, const std::string& htmlFile,
-             std::ostream& out, std::ostream& err);
+int RunItems(ItemsFormat format, const std::vector<std::string>& files, bool latest, const Filter& filter,
+             const std::string& htmlFile, std::ostream& out, std::ostream& err);
 
 // "0,67"; "—" for none.
 std::string Decimal(std::optional<double> value);

@@ -129,7 +129,12 @@ void Source::unreadableFile(std::size_t file, int err) {
     err_ << files_[file] << ":0: " << FileErrorText(err) << '\n';
 }
 
-void Source::pass(const std::function<void(const Row&)>& fn, bool report) {
+void Source::pass(const std::function<void(const Row&)>& all, bool report) {
+    const std::function<void(const Row&)> filtered = [&](const Row& r) {
+        if (filter_.matches(r)) all(r);
+        else if (report && filter_.byDate() && !ParseLogDate(r.date) && undated_++ == 0) firstUndated_ = r;
+    };
+    const auto& fn = filter_.active() ? filtered : all;
     for (std::size_t i = 0; i < files_.size(); ++i) {
         if (failed_[i]) continue;
         std::function<void(const tutor::LogProblem&)> onProblem = [&](const tutor::LogProblem& p) {
