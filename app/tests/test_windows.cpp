@@ -23,6 +23,7 @@
 #include "appkit/appkit.h"
 #include "testsupport/window_manager.h"
 #include "testsupport/boxes.h"
+#include "testsupport/captions.h"
 #include "app/forms.h"
 
 namespace {
@@ -32,20 +33,6 @@ struct Forms {
     explicit Forms(const std::function<void(QWidget*)>& created = {}) { CreateForms(created); }
     ~Forms() { FreeForms(); }
 };
-
-QString shownCaption(const QString& caption, QChar* accelerator)
-{
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) {
-            ++i;
-            if (caption[i] != u'&')
-                *accelerator = caption[i];
-        }
-        out += caption[i];
-    }
-    return out;
-}
 
 // One menu level as "caption" or "caption[child, child]".
 QString describe(const QList<QAction*>& actions)
@@ -57,8 +44,8 @@ QString describe(const QList<QAction*>& actions)
             items << QStringLiteral("—");
             continue;
         }
-        QChar letter;
-        QString item = shownCaption(a->text(), &letter);
+        const QChar letter = acceleratorOf(a->text());
+        QString item = shownCaption(a->text());
         if (letter.isNull() || letters.contains(letter.toUpper()))
             item += QStringLiteral(" <no unique accelerator>");
         letters.insert(letter.toUpper());

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/answerslog.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 using tutor::AnswersProblem;
 using tutor::TestAnswers;

@@ -17,7 +17,8 @@
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
 #include "core/tests/log_check.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 #include "core/texts.h"
 
 using tutor::TimerId;

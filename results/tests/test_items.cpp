@@ -11,7 +11,8 @@
 #include <sstream>
 
 #include "core/answerslog.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 #include "results/items.h"
 #include "results/outputs.h"
 
