@@ -40,6 +40,10 @@ QString describe(const QList<QAction*>& actions)
     QStringList items;
     QSet<QChar> letters;
     for (QAction* a : actions) {
+        if (a->isSeparator()) {
+            items << QStringLiteral("—");
+            continue;
+        }
         const QChar letter = acceleratorOf(a->text());
         QString item = shownCaption(a->text());
         if (letter.isNull() || letters.contains(letter.toUpper()))
@@ -310,7 +314,7 @@ void WindowsTest::menu()
     Forms forms;
     const QString expected = QStringLiteral(
         "Теория, Тестирование[Общий тест, Задачи по теме \"Понятие\"[Вариант №1, Вариант №2], "
-        "Задачи по теме \"Суждение\"[Вариант №1, Вариант №2]], Справка[О программе]");
+        "Задачи по теме \"Суждение\"[Вариант №1, Вариант №2], —, Разбор последнего теста], Справка[О программе]");
     QCOMPARE(describe(Form1->MainMenu1->actions()), expected);
     QCOMPARE(Form1->MainMenu1->actions().first(), Form1->N1);
     QVERIFY2(!Form1->N1->menu(), "\"Теория\" is a command on the bar");
@@ -320,6 +324,9 @@ void WindowsTest::menu()
     QCOMPARE(Form1->N6->actions(), QList<QAction*>{Form1->N7});
     for (QAction* a : {Form1->N1, Form1->N3, Form1->N7, Form1->N11, Form1->N21, Form1->N12, Form1->N22})
         QVERIFY(a->isEnabled());
+    // Nothing to review before a test has reached its grade.
+    emit Form1->N2->aboutToShow();
+    QVERIFY(!Form1->N8->isEnabled());
 }
 
 void WindowsTest::menuShowsTheReferenceWindows()
