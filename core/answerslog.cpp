@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/cp1251.h"
+#include "core/paths.h"
 
 namespace tutor {
 
@@ -332,12 +333,12 @@ void ParseAnswersLog(std::string_view bytes, AnswersSink& sink) {
 
 void ReadAnswersLog(const std::string& path, AnswersSink& sink) {
     std::error_code ec;
-    const auto st = std::filesystem::status(path, ec);
+    const auto st = std::filesystem::status(FsPath(path), ec);
     if (ec || !std::filesystem::exists(st)) throw AnswersFileError(path, ENOENT);
     // A FIFO or a device would never end.
     if (std::filesystem::is_directory(st)) throw AnswersFileError(path, EISDIR);
     if (!std::filesystem::is_regular_file(st)) throw AnswersFileError(path, EINVAL);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     if (!in) throw AnswersFileError(path, EACCES);
     Parser p(sink);
     std::string line;

@@ -2,9 +2,6 @@
 // beside the results log, and never a test stopped or a grade hidden by it.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +14,7 @@
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
 #include "core/tests/log_check.h"
+#include "core/tests/special_files.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/temp_dir.h"
 #include "core/texts.h"
@@ -75,9 +73,9 @@ protected:
 };
 
 TEST_F(AnswersWriting, EachFinishedTestAppendsOneRecordBesideTheResultsLog) {
-    ASSERT_FALSE(std::filesystem::exists(answers));
+    ASSERT_FALSE(std::filesystem::exists(tutor::FsPath(answers)));
     takeGeneralTest(18);
-    ASSERT_TRUE(std::filesystem::exists(answers)) << "made with its first record";
+    ASSERT_TRUE(std::filesystem::exists(tutor::FsPath(answers))) << "made with its first record";
     EXPECT_EQ(TempDir::slurp(answers), tutor::AnswersRecord(*runs.lastFinished()));
     takeTopicTask();
     const Read r = read();
@@ -112,6 +110,7 @@ class AnswersLogUnwritable : public AnswersWriting, public ::testing::WithParamI
 
 TEST_P(AnswersLogUnwritable, TheTestEndsAsEverAndTheAnswersWait) {
     GetParam().make(dir, answers);
+    if (IsSkipped()) return;
     takeTopicTask();
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(view.boxes[0].second, tutor::texts::kYourResult + runs.state().Grade);
@@ -125,16 +124,24 @@ TEST_P(AnswersLogUnwritable, TheTestEndsAsEverAndTheAnswersWait) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnswersLogUnwritable,
     ::testing::Values(
-        Unwritable{"AFolderInItsPlace", [](const TempDir&, const std::string& a) { std::filesystem::create_directory(a); }},
+        Unwritable{"AFolderInItsPlace",
+                   [](const TempDir&, const std::string& a) { std::filesystem::create_directory(tutor::FsPath(a)); }},
         // Mode bits do not stop root; a read-only sysfs attribute (where the
         // machine has one) stops everyone.
         Unwritable{"ReadOnly",
                    [](const TempDir&, const std::string& a) {
-                       const char* ro = "/sys/kernel/uevent_seqnum";
-                       ASSERT_EQ(::symlink(::access(ro, F_OK) == 0 ? ro : "/proc/version", a.c_str()), 0);
+                       namespace special = tutor::testutil::special;
+                       if (!special::linkTo("/sys/kernel/uevent_seqnum", a) && !special::linkTo("/proc/version", a))
+                           GTEST_SKIP() << "no read-only system file to link to here";
                    }},
-        Unwritable{"DiskFull", [](const TempDir&, const std::string& a) { ASSERT_EQ(::symlink("/dev/full", a.c_str()), 0); }},
-        Unwritable{"AFifoInItsPlace", [](const TempDir&, const std::string& a) { ::mkfifo(a.c_str(), 0644); }}),
+        Unwritable{"DiskFull",
+                   [](const TempDir&, const std::string& a) {
+                       if (!tutor::testutil::special::linkTo("/dev/full", a)) GTEST_SKIP() << "no /dev/full here";
+                   }},
+        Unwritable{"AFifoInItsPlace",
+                   [](const TempDir&, const std::string& a) {
+                       if (!tutor::testutil::sys::makeFifo(a)) GTEST_SKIP() << "no FIFOs here";
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnswersWriting, AnswersKeptForALaterSaveGoFirst) {
@@ -145,7 +152,7 @@ TEST_F(AnswersWriting, AnswersKeptForALaterSaveGoFirst) {
     takeGeneralTest(3);
     EXPECT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(waiting(), 1u);
-    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(tutor::FsPath(folder));
     takeTopicTask();
     EXPECT_EQ(waiting(), 0u);
     const Read r = read();
@@ -156,10 +163,10 @@ TEST_F(AnswersWriting, AnswersKeptForALaterSaveGoFirst) {
 }
 
 TEST_F(AnswersWriting, AnswersKeptAreDeliveredAtStart) {
-    std::filesystem::create_directory(answers);  // a folder in its place
+    std::filesystem::create_directory(tutor::FsPath(answers));  // a folder in its place
     takeTopicTask();
     ASSERT_EQ(waiting(), 1u);
-    std::filesystem::remove(answers);
+    std::filesystem::remove(tutor::FsPath(answers));
     dir.write(tutor::kAnswersLogName, "");
     tutor::fake::View otherView;
     tutor::TestRuns next(otherView);

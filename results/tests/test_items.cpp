@@ -103,7 +103,7 @@ protected:
             if (s == 1) bytes += tutor::AnswersRecord(general(s, true));
             bytes += tutor::AnswersRecord(general(s)) + tutor::AnswersRecord(topic(s));
             const std::string folder = dir / ("lab" + std::to_string(s + 1));
-            std::filesystem::create_directories(folder + "/Тесты");
+            std::filesystem::create_directories(tutor::FsPath(folder + "/Тесты"));
             logs.push_back(dir.write("lab" + std::to_string(s + 1) + "/Тесты/" + tutor::kAnswersLogName, bytes));
         }
     }
