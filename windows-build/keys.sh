@@ -78,9 +78,10 @@ keys_register() {
 
 # keys_general_test BANK [SHOTS]: "Тестирование" → "Общий тест" through the
 # menu bar by Alt and the arrows, then each question answered by the number
-# key of its correct option, and the grade box closed by Enter.
+# key of its correct option, the grade box closed by Enter and the review
+# that follows it by Esc.
 keys_general_test() {
-  local bank="$1" shots="${2:-}" answers key box
+  local bank="$1" shots="${2:-}" answers key box review
   answers="$("$win_python" - "$bank" <<'PY'
 import sys
 lines = open(sys.argv[1], "rb").read().decode("cp1251").replace("\r\n", "\n").split("\n")
@@ -109,6 +110,11 @@ PY
   [ -z "$shots" ] || shot "$shots/windows-grade.png"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   xdotool key Return
+  review="$(prog_window "Разбор теста" 10)" || return 1
+  sleep 1
+  [ -z "$shots" ] || shot "$shots/windows-review.png"
+  xdotool windowfocus --sync "$review" 2>/dev/null || true
+  xdotool key Escape
   sleep 0.5
 }
 
@@ -133,6 +139,8 @@ PY
 
 # prog_close: the main window closed by Alt+F4 ends the program.
 prog_close() {
+  local main
+  main="$(prog_window "Учебное пособие по Логике" 5)" && xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key alt+F4
   prog_wait 15
 }

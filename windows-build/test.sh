@@ -103,7 +103,7 @@ if keys_register "Иванов" "Иван" "$out/shots/windows-registration.png"
   expect "per-user folder seeded under LOCALAPPDATA" cmp -s "$folder/data/Тесты/Общий тест.txt" "$user_data/Тесты/Общий тест.txt"
   expect "a general test by keys" keys_general_test "$user_data/Тесты/Общий тест.txt" "$out/shots"
   expect "the record's bytes in the per-user log" check_record "$user_data/Тесты/Список тестированных.txt" 1 "Иванов" "Иван" "$today"
-  prog_close
+  expect "Alt+F4 on the main window ends the program" prog_close
 else
   fail "installed program: splash, then registration, then the main window"
 fi
@@ -139,7 +139,7 @@ if keys_register "Петрова" "Анна" ""; then
   expect "a general test by keys in the lab folder" keys_general_test "$lab/Тесты/Общий тест.txt" ""
   expect "the record's bytes in the lab's log" check_record "$lab/Тесты/Список тестированных.txt" 1 "Петрова" "Анна" "$today"
   expect "the per-user log untouched" test "$(sha256sum < "$user_data/Тесты/Список тестированных.txt")" = "$before"
-  prog_close
+  expect "Alt+F4 on the main window ends the portable program" prog_close
 else
   fail "portable program on a Cyrillic path reaches the main window"
 fi
@@ -166,7 +166,7 @@ if box="$(prog_window "Тестовая программа" 30)"; then
 else
   fail "missing LOGIC_TUTOR_DIR: the error box"
 fi
-prog_wait 20
+prog_wait 20 || true
 expect "missing LOGIC_TUTOR_DIR: the program ends with 1" test "$prog_rc" = 1
 expect "missing LOGIC_TUTOR_DIR: the message names the folder" grep -q 'Папка «C:\\Нет такой папки», заданная переменной LOGIC_TUTOR_DIR, не найдена.' "$prog_err"
 unset LOGIC_TUTOR_DIR
