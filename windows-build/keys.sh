@@ -110,7 +110,7 @@ PY
   [ -z "$shots" ] || shot "$shots/windows-grade.png"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   xdotool key Return
-  review="$(prog_window "Разбор теста" 10)" || return 1
+  review="$(prog_window "Разбор теста.*" 10)" || return 1
   sleep 1
   [ -z "$shots" ] || shot "$shots/windows-review.png"
   xdotool windowfocus --sync "$review" 2>/dev/null || true
