@@ -183,14 +183,14 @@ Cell overlap(QPointF c, Part shaded)
     return cell;
 }
 
-Cell apart(QPointF c)
+Cell apart(QPointF c, qreal halfGap)
 {
     Cell cell;
-    cell.s = circle(c + QPointF(-25, 0), 19);
-    cell.p = circle(c + QPointF(25, 0), 19);
+    cell.s = circle(c + QPointF(-halfGap, 0), 19);
+    cell.p = circle(c + QPointF(halfGap, 0), 19);
     cell.shaded = cell.s;
-    cell.sLabel = c + QPointF(-25, 0);
-    cell.pLabel = c + QPointF(25, 0);
+    cell.sLabel = c + QPointF(-halfGap, 0);
+    cell.pLabel = c + QPointF(halfGap, 0);
     return cell;
 }
 
@@ -207,11 +207,15 @@ QImage drawDiagram()
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    // Grid.
+    // Grid. Disjoint volumes are the only case of E, so its row is one cell
+    // across both columns.
+    const int rowE = 2;
     p.setPen(QPen(kInk, 1));
     p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
     p.drawLine(QPointF(rowHead + 0.5, 0), QPointF(rowHead + 0.5, h));
-    p.drawLine(QPointF(rowHead + colW + 0.5, 0), QPointF(rowHead + colW + 0.5, h));
+    const qreal divider = rowHead + colW + 0.5;
+    p.drawLine(QPointF(divider, 0), QPointF(divider, colHead + rowE * rowH));
+    p.drawLine(QPointF(divider, colHead + (rowE + 1) * rowH), QPointF(divider, h));
     for (int r = 0; r < 4; ++r) {
         const qreal y = colHead + r * rowH + 0.5;
         p.drawLine(QPointF(0, y), QPointF(w, y));
@@ -233,15 +237,14 @@ QImage drawDiagram()
         return QPointF(rowHead + col * colW + colW / 2.0, colHead + row * rowH + rowH / 2.0);
     };
     // Shaded: the part of S the judgment speaks of.
-    const Cell cells[4][2] = {
-        {inside(centre(0, 0), true, true), coincide(centre(0, 1))},           // all S are P
-        {overlap(centre(1, 0), Part::Common), inside(centre(1, 1), false, true)},  // some S are P
-        {apart(centre(2, 0)), apart(centre(2, 1))},                          // no S is P
-        {overlap(centre(3, 0), Part::SOutsideP), inside(centre(3, 1), false, false)},  // some S are not P
+    const QPointF acrossRowE = (centre(rowE, 0) + centre(rowE, 1)) / 2;
+    const Cell cells[] = {
+        inside(centre(0, 0), true, true), coincide(centre(0, 1)),                   // all S are P
+        overlap(centre(1, 0), Part::Common), inside(centre(1, 1), false, true),     // some S are P
+        apart(acrossRowE, 45),                                                      // no S is P
+        overlap(centre(3, 0), Part::SOutsideP), inside(centre(3, 1), false, false),  // some S are not P
     };
-    for (const auto& row : cells) {
-        for (const Cell& cell : row) drawCell(p, cell);
-    }
+    for (const Cell& cell : cells) drawCell(p, cell);
     return image;
 }
 
