@@ -1,10 +1,12 @@
 #include "checker/screen_qt.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "appkit/appkit.h"
 #include "layout/geometry.h"
@@ -14,8 +16,11 @@ namespace bankcheck {
 
 class QtScreen::Advances {
 public:
+    // Advances are kept in 64ths of a pixel, as Qt lays text out.
+    static constexpr int kUnit = 64;
+
     explicit Advances(const QFont& font)
-        : font_(font), metrics_(font), slack_(1 + (std::max(font.pixelSize(), 1) + 19) / 20)
+        : font_(font), metrics_(font), exact_(font), slack_((std::max(font.pixelSize(), 1) * kUnit + 15) / 16)
     {
         advance_.fill(kUnknown);
     }
@@ -37,9 +42,9 @@ public:
         const bool plain = byte >= 0x20 && c.isPrint() && c.category() != QChar::Mark_NonSpacing
                            && c.category() != QChar::Mark_SpacingCombining && c.category() != QChar::Mark_Enclosing
                            && metrics_.inFont(c);
-        // Each advance is rounded by at most half a pixel, and kerning
-        // moves a glyph by far less than a twentieth of the font's size.
-        a = plain ? metrics_.horizontalAdvance(c) + slack_ : -1;
+        // Kerning moves a glyph by less than a sixteenth of the font's size
+        // (Liberation's widest pair, "f" before a closing quote, 5.5 %).
+        a = plain ? static_cast<int>(std::ceil(exact_.horizontalAdvance(c) * kUnit)) + slack_ : -1;
         return a;
     }
 
@@ -47,7 +52,8 @@ private:
     static constexpr int kUnknown = -2;
     QFont font_;
     QFontMetrics metrics_;
-    int slack_;
+    QFontMetricsF exact_;
+    int slack_;  // in 64ths of a pixel
     std::array<int, 256> advance_;
 };
 
@@ -64,7 +70,7 @@ std::optional<int> LinesAtMost(const std::string& text, QtScreen::Advances& font
     const int space = font.of(' ');
     if (space < 0)
         return std::nullopt;
-    width -= font.overhang();
+    width = (width - font.overhang()) * QtScreen::Advances::kUnit;
     int lines = 0, line = 0, spaces = 0, word = 0;
     bool started = false;  // the line holds a word
     auto place = [&]() -> bool {
@@ -162,14 +168,14 @@ std::optional<int> QtScreen::lineBound(const std::string& text, bool statement)
 
 std::optional<int> QtScreen::widthBound(const std::string& caption)
 {
-    int width = option_->overhang();
+    long long width = 0;
     for (const char ch : caption) {
         const int a = option_->of(static_cast<unsigned char>(ch));
         if (a < 0)
             return std::nullopt;
         width += a;
     }
-    return width;
+    return static_cast<int>((width + Advances::kUnit - 1) / Advances::kUnit) + option_->overhang();
 }
 
 // What an option button needs beside its caption's text: the radio mark,
