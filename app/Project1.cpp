@@ -3,6 +3,7 @@
 
 #include "appkit/appkit.h"
 #include "app/forms.h"
+#include "app/Unit1.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     appkit::toCp1251(appkit::applicationTitle());
 
     CreateForms();
+    // Results a failed save kept on this computer go to the log first.
+    Form1->runs().DeliverWaitingResults();
     const int code = RunForms();
     FreeForms();
     return code;

@@ -79,6 +79,7 @@ public:
     int timerTag(tutor::TimerId timer) const override;
     void setTimerTag(tutor::TimerId timer, int tag) override;
     void showResultBox(tutor::BoxKind kind, const std::string& text) override;
+    void showSaveFailure(const std::string& message) override;
     std::string studentSurname() const override;
     std::string studentFirstName() const override;
     std::string currentDate() const override;

@@ -196,6 +196,12 @@ void TForm1::showResultBox(tutor::BoxKind kind, const std::string& text)
                               appkit::fromCp1251(text));
 }
 
+void TForm1::showSaveFailure(const std::string& message)
+{
+    // The box the program shows for any error, and then the test goes on to its grade.
+    appkit::showErrorBox(QString::fromUtf8(message));
+}
+
 std::string TForm1::studentSurname() const
 {
     return Form3 ? appkit::toCp1251(Form3->Edit1->text()) : std::string();

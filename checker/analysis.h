@@ -40,15 +40,10 @@ RawFile ReadRaw(const std::string& path);
 // Tells whether bytes fed in pieces are UTF-8 throughout.
 class Utf8Check {
 public:
-    Utf8Check();
-    ~Utf8Check();
-    Utf8Check(const Utf8Check&) = delete;
-    Utf8Check& operator=(const Utf8Check&) = delete;
     void feed(std::string_view piece);
     bool valid();  // after the last piece
 
 private:
-    void* cd_;
     bool valid_ = true;
     std::string carry_;  // an incomplete character at the end of a piece
 };

@@ -1,77 +1,30 @@
-// Windows-1251 and UTF-8 through iconv, each text in one pass.
-#include <iconv.h>
-
-#include <cerrno>
-#include <stdexcept>
-
+// Windows-1251 through the core's codec; UTF-8 checked by the core's rules.
 #include "checker/analysis.h"
+
+#include "core/cp1251.h"
+#include "core/utf8.h"
 
 namespace bankcheck {
 
-namespace {
-
-constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
-
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // A byte that has no character becomes U+FFFD; returns whether none did.
-    bool convert(std::string_view in, std::string* out) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        out->clear();
-        bool clean = true;
-        char* src = const_cast<char*>(in.data());
-        std::size_t left = in.size();
-        char buf[16384];
-        while (left > 0) {
-            char* dst = buf;
-            std::size_t room = sizeof buf;
-            const std::size_t r = iconv(cd_, &src, &left, &dst, &room);
-            out->append(buf, static_cast<std::size_t>(dst - buf));
-            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                clean = false;
-                *out += kReplacement;
-                ++src;
-                --left;
-                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            }
-        }
-        return clean;
-    }
-
-private:
-    iconv_t cd_;
-};
-
-}  // namespace
-
-std::string Utf8From1251(std::string_view bytes) {
-    static Converter converter("UTF-8", "WINDOWS-1251");
-    std::string out;
-    converter.convert(bytes, &out);
-    return out;
-}
+// 0x98 has no character: the teacher sees the replacement mark for it.
+std::string Utf8From1251(std::string_view bytes) { return tutor::cp1251::toUtf8(bytes, U'\uFFFD'); }
 
 std::string SanitizeUtf8(std::string_view bytes, bool* wasValid) {
-    static Converter converter("UTF-8", "UTF-8");
     std::string out;
-    const bool valid = converter.convert(bytes, &out);
+    out.reserve(bytes.size());
+    bool valid = true;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t from = i;
+        if (tutor::utf8::next(bytes, i) == tutor::utf8::kInvalid) {
+            valid = false;
+            out += "\xEF\xBF\xBD";  // U+FFFD for the byte
+        } else {
+            out.append(bytes, from, i - from);
+        }
+    }
     if (wasValid) *wasValid = valid;
     return out;
 }
-
-Utf8Check::Utf8Check() : cd_(iconv_open("UTF-8", "UTF-8")) {
-    if (cd_ == reinterpret_cast<void*>(-1)) throw std::runtime_error("iconv cannot check UTF-8");
-}
-
-Utf8Check::~Utf8Check() { iconv_close(static_cast<iconv_t>(cd_)); }
 
 void Utf8Check::feed(std::string_view piece) {
     if (!valid_) return;
@@ -80,20 +33,19 @@ void Utf8Check::feed(std::string_view piece) {
         joined = carry_;
         joined.append(piece);
         piece = joined;
-        carry_.clear();
     }
-    char* src = const_cast<char*>(piece.data());
-    std::size_t left = piece.size();
-    char buf[16384];
-    while (left > 0) {
-        char* dst = buf;
-        std::size_t room = sizeof buf;
-        if (iconv(static_cast<iconv_t>(cd_), &src, &left, &dst, &room) != static_cast<std::size_t>(-1)) continue;
-        if (errno == E2BIG) continue;
-        if (errno == EINVAL) carry_.assign(src, left);  // completed by the next piece, or not at all
-        else valid_ = false;
-        return;
+    // A character cut by the end of the piece is completed by the next one,
+    // or not at all.
+    std::size_t cut = 0;
+    for (std::size_t k = 1; k <= 3 && k <= piece.size(); ++k) {
+        const auto b = static_cast<unsigned char>(piece[piece.size() - k]);
+        if ((b & 0xC0) == 0x80) continue;
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > k) cut = k;
+        break;
     }
+    valid_ = tutor::utf8::valid(piece.substr(0, piece.size() - cut));
+    carry_ = std::string(piece.substr(piece.size() - cut));
 }
 
 bool Utf8Check::valid() { return valid_ && carry_.empty(); }

@@ -7,6 +7,8 @@
 #include <cerrno>
 
 #include "checker/bankcheck.h"
+#include "core/outbox.h"
+#include "core/resultslog.h"
 #include "reference/theorytext.h"
 
 namespace bankcheck {
@@ -50,7 +52,36 @@ FileReport CheckTheory() {
     return r;
 }
 
-FileReport CheckResultsLog() {
+// The program appends Windows-1251; the records of a log an editor re-saved
+// as UTF-8 come in two encodings from then on.
+void CheckLogEncoding(FileReport& r) {
+    struct Found : tutor::LogSink {
+        tutor::LogEncodings e;
+        void encodings(const tutor::LogEncodings& found) override { e = found; }
+    } found;
+    try {
+        tutor::ReadResultsLog(r.file, found);
+    } catch (const tutor::LogFileError&) {
+        return;  // told by the checks of the file itself
+    }
+    const tutor::LogEncodings& e = found.e;
+    if (e.allCp1251()) return;
+    const std::string advice = "; logic-results читает каждую запись в её кодировке, но редактор покажет часть "
+                               "записей искажёнными";
+    if (e.cp1251 == 0)
+        r.problems.push_back({0, "журнал результатов сохранён в UTF-8, а не в Windows-1251, а программа дописывает "
+                                 "записи в Windows-1251; сохраните его в Windows-1251, пока в него не дописаны записи"});
+    else if (e.utf8 == 0)
+        r.problems.push_back({0, "журнал результатов начинается с метки UTF-8, а записи в нём в Windows-1251" +
+                                     advice + "; откройте его как Windows-1251 и сохраните в Windows-1251"});
+    else
+        r.problems.push_back({0, "журнал результатов не в Windows-1251: записей в UTF-8 — " + std::to_string(e.utf8) +
+                                     ", в Windows-1251 — " + std::to_string(e.cp1251) +
+                                     " (его пересохранили в UTF-8, а программа дописывает в Windows-1251)" + advice +
+                                     "; не сохраняйте журнал из редактора в UTF-8"});
+}
+
+FileReport CheckResultsLogFile() {
     FileReport r;
     r.file = tutor::kResultsLogPath;
     r.kind = Kind::ResultsLog;
@@ -82,6 +113,7 @@ FileReport CheckResultsLog() {
                                  lost + "; положите на его место пустой файл"});
         return r;
     }
+    CheckLogEncoding(r);
     // Opened for appending as the program opens it, and closed unwritten.
     int fd;
     do fd = ::open(r.file.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
@@ -99,6 +131,24 @@ FileReport CheckResultsLog() {
     else if (err == EACCES || err == EPERM) why = "дайте ученикам право записи в этот файл и снимите с него «только чтение»";
     r.problems.push_back({0, "в журнал результатов нельзя дописать: программа покажет «" + SanitizeUtf8(e.what()) +
                              ".» после каждого теста, и оценка не попадёт в журнал; " + why});
+    return r;
+}
+
+// Records a save on this computer could not write to the log, kept until
+// the program delivers them.
+FileReport CheckResultsLog() {
+    FileReport r = CheckResultsLogFile();
+    const tutor::Outbox outbox;
+    std::size_t unreadable = 0;
+    const std::size_t waiting = outbox.waiting(r.file, &unreadable).size();
+    if (waiting > 0)
+        r.problems.push_back({0, "на этом компьютере ждут записи в журнал результатов: " + std::to_string(waiting) +
+                                 "; их не удалось записать после теста, и программа допишет их при следующем "
+                                 "тесте или запуске, когда журнал будет доступен для записи"});
+    if (unreadable > 0)
+        r.problems.push_back({0, "в папке неотправленных записей этого компьютера «" + SanitizeUtf8(outbox.folder()) +
+                                 "» есть файлы, которые не читаются: " + std::to_string(unreadable) +
+                                 "; программа их не отправит, посмотрите их вручную"});
     return r;
 }
 

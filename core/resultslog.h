@@ -1,13 +1,11 @@
 // Reading the results log back: the records SaveResult writes, and what in a
-// damaged or hand-edited log is not one of them. Streams: memory stays the
-// same whatever the length of the log.
+// damaged or hand-edited log is not one of them. One pass over the file a
+// piece at a time: memory stays the same whatever the length of the log.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,17 +14,28 @@ namespace tutor {
 
 enum class LogEncoding { Windows1251, Utf8 };
 
-// One record. Texts are the file's bytes: Windows-1251, or UTF-8 for a log
-// saved as UTF-8 (see LogSink::encoding); they stay valid only during the
-// LogSink::record call.
+// One record. Texts are the file's bytes, in the encoding the record was
+// written in; they stay valid only during the LogSink::record call.
 struct LogRecord {
     std::string_view surname, firstName, test, grade, date;
     int mark = 0;            // 2..5 on the school scale; 0 for a grade outside it
     std::uint64_t line = 0;  // 1-based line of "Протеститрованный: "
+    // A record's labels tell its encoding: the program writes Windows-1251,
+    // an editor that re-saved the log may have made the records before UTF-8.
+    LogEncoding enc = LogEncoding::Windows1251;
+    bool valid = true;  // UTF-8: false when its texts hold bytes that are not UTF-8
+};
+
+// The encodings the records of a log came in.
+struct LogEncodings {
+    std::uint64_t cp1251 = 0, utf8 = 0;  // records
+    bool bom = false;          // the file starts with a UTF-8 byte order mark (skipped)
+    bool utf8Invalid = false;  // a UTF-8 record holds bytes that are not UTF-8
+    bool allCp1251() const { return utf8 == 0 && !bom; }
 };
 
 enum class LogProblemKind {
-    Utf8File,      // line 0: the log was saved as UTF-8
+    Utf8File,      // line 0: the log is not all Windows-1251 (see LogProblem::encodings)
     TornRecord,    // a record broke off; its lines and what follows are skipped
     StrayLines,    // lines that belong to no record, skipped
     NoEmptyLine,   // a record not followed by its empty line; the record is kept
@@ -41,24 +50,28 @@ struct LogProblem {
     // the file) and which label was due: 1 test name, 2 grade, 3 date.
     std::uint64_t brokenAt = 0;
     int missingLabel = 0;
-    std::string grade;  // UnknownGrade: as logged, in the file's encoding
-    bool utf8Valid = true;  // Utf8File: false when a BOM file holds bytes that are not UTF-8
+    std::string grade;  // UnknownGrade: as logged, in the record's encoding
+    LogEncoding enc = LogEncoding::Windows1251;  // UnknownGrade: the record's
+    bool valid = true;
+    LogEncodings encodings;  // Utf8File
 };
 
 // Told what a log holds, in file order. The record is reused between calls.
 class LogSink {
 public:
     virtual ~LogSink() = default;
-    // Once, before anything else; valid is false for a log marked as UTF-8
-    // that holds bytes which are not.
-    virtual void encoding(LogEncoding enc, bool valid) { (void)enc, (void)valid; }
     virtual void record(const LogRecord& r) { (void)r; }
     virtual void problem(const LogProblem& p) { (void)p; }
+    // Once, after everything else. A log that is not all Windows-1251 has
+    // also been told as a Utf8File problem just before.
+    virtual void encodings(const LogEncodings& found) { (void)found; }
 };
 
-// A file that cannot be read; err is the errno (EISDIR for a folder).
+// A file that cannot be read: err is the errno (EISDIR for a folder), or
+// kNotRegularFile for a FIFO, a socket or a device, which are never read.
 class LogFileError : public std::exception {
 public:
+    static constexpr int kNotRegularFile = -1;
     LogFileError(std::string path, int err) : path_(std::move(path)), err_(err) {}
     const char* what() const noexcept override { return "results log cannot be read"; }
     const std::string& path() const { return path_; }
@@ -75,20 +88,9 @@ inline constexpr std::size_t kMaxLogLine = 1 << 20;
 
 // The whole log in memory (also the entry point for fuzzing).
 void ParseResultsLog(std::string_view bytes, LogSink& sink);
-// The log file read in chunks; throws LogFileError.
+// The log file, opened without blocking and read a piece at a time; throws
+// LogFileError.
 void ReadResultsLog(const std::string& path, LogSink& sink);
-
-// The log read on several threads: cut into pieces just before
-// "Протеститрованный: " lines, each piece told to a sink of its own from
-// `make`, and each sink handed to `done` in file order on the calling thread
-// once its piece is read. Pieces see exactly what one sink would. The file
-// goes through a window at a time, so memory stays bounded.
-struct LogPieces {
-    unsigned threads = 0;          // 0: one per processor, at most 32
-    std::size_t window = 256 << 10;  // bytes per thread read at a time
-};
-void ReadResultsLogInPieces(const std::string& path, const std::function<std::unique_ptr<LogSink>()>& make,
-                            const std::function<void(LogSink&)>& done, LogPieces how = {});
 
 // The school mark of a grade as logged (Windows-1251 or UTF-8 bytes); 0 when none.
 int MarkForGrade(std::string_view grade, LogEncoding enc);

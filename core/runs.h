@@ -5,6 +5,7 @@
 
 #include "core/banks.h"
 #include "core/grading.h"
+#include "core/outbox.h"
 #include "core/records.h"
 #include "core/resultsfile.h"
 #include "core/view.h"
@@ -30,13 +31,18 @@ public:
     void Timer1Timer();
 
     // Appends the five-line record to the results log at logPath, whole or
-    // not at all: an error leaves the log as it was.
-    void SaveResult(const std::string& testName, const std::string& grade);
+    // not at all: an error leaves the log as it was. A record the log does
+    // not take now is kept in the outbox, and the error box says so before
+    // the caller announces the grade.
+    SaveReport SaveResult(const std::string& testName, const std::string& grade);
+    // Writes what the outbox keeps for the log, if it takes it at once; says nothing.
+    void DeliverWaitingResults();
 
     const TestRunState& state() const { return state_; }
     const GeneralTestTable& generalTest() const { return generalTest_; }
     const TestsTable& tests() const { return tests_; }
     void setResultsLogPath(const std::string& path) { logPath_ = path; }
+    void setOutboxFolder(const std::string& folder) { outbox_ = Outbox(folder); }
 
 private:
     // Stops whatever test is on screen: both timers off, its option buttons,
@@ -49,6 +55,7 @@ private:
     GeneralTestTable generalTest_;
     TestsTable tests_;
     std::string logPath_ = kResultsLogPath;
+    Outbox outbox_;
 };
 
 }  // namespace tutor

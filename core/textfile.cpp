@@ -1,8 +1,7 @@
+// The text-file runtime: a file read whole and taken line by line in one
+// plain pass, appending, and the runtime's error codes.
 #include "core/textfile.h"
 
-#include "core/linescan.h"
-
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,17 +9,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/platform_files.h"
+
 namespace tutor {
 
 namespace {
+
+constexpr int kCtrlZ = 26;
 
 // What the runtime calls a missing path: the folder the file should be in is not there.
 bool parentFolderExists(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return true;
-    std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
-    struct stat st {};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return platform::pathKind(slash == 0 ? std::string("/") : path.substr(0, slash)) == platform::PathKind::Folder;
 }
 
 std::string ioErrorText(int number) { return "I/O error " + std::to_string(number); }
@@ -44,9 +45,13 @@ IoError overBound(const std::string& path) {
 
 // A FIFO, a socket or a device has a name but no text; a socket cannot even
 // be opened, so its open error would not say why.
-bool specialFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+bool specialFile(const std::string& path) { return platform::pathKind(path) == platform::PathKind::Other; }
+
+[[noreturn]] void openFailed(int err, const std::string& path) {
+    if (specialFile(path)) throw notRegularFile(path);
+    // The OS says "no such file" for a missing folder too.
+    if (err == ENOENT && !parentFolderExists(path)) throw IoError(kInvalidFilename);
+    throw IoError::fromErrno(err);
 }
 
 int openRetrying(const std::string& path, int flags) {
@@ -54,6 +59,42 @@ int openRetrying(const std::string& path, int flags) {
     do fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);  // a signal may cut it short
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The number syntax of the runtime's integer read; false for anything else.
+bool parseInt(std::string_view t, std::int32_t& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    bool hex = false;
+    if (i < t.size() && (t[i] == '$' || t[i] == 'x' || t[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == t.size()) return false;
+    std::uint64_t v = 0;
+    const std::uint64_t limit = hex ? 0xFFFFFFFFull : negative ? 2147483648ull : 2147483647ull;
+    for (; i < t.size(); ++i) {
+        int d = hex ? hexDigit(t[i]) : (t[i] >= '0' && t[i] <= '9' ? t[i] - '0' : -1);
+        if (d < 0) return false;
+        v = v * (hex ? 16 : 10) + static_cast<std::uint64_t>(d);
+        if (v > limit) return false;
+    }
+    // Hexadecimal takes all 32 bits and wraps to negative, as the runtime does.
+    std::uint32_t u = static_cast<std::uint32_t>(v);
+    if (negative) u = 0u - u;
+    out = static_cast<std::int32_t>(u);
+    return true;
 }
 
 }  // namespace
@@ -107,37 +148,21 @@ TestFile::~TestFile() {
     if (fd_ >= 0) ::close(fd_);  // no throwing here; an error already ends the handler
 }
 
-void TestFile::openFailed(int err, const std::string& path) {
-    // The OS says "no such file" for a missing folder too.
-    if (err == ENOENT && !parentFolderExists(path)) throw IoError(kInvalidFilename);
-    throw IoError::fromErrno(err);
-}
-
 void TestFile::openRead(const std::string& path) {
     close();
-    // Without blocking: opening a FIFO would wait for a writer for ever.
-    const int fd = openRetrying(path, O_RDONLY);
-    if (fd < 0) {
-        const int err = errno;
-        if (specialFile(path)) throw notRegularFile(path);
-        openFailed(err, path);
+    std::string bytes;
+    switch (const int err = platform::readWholeFile(path, kMaxBankBytes, bytes)) {
+    case 0: break;
+    case platform::kNotRegularFile: throw notRegularFile(path);
+    case platform::kOverBound: throw overBound(path);
+    default: openFailed(err, path);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno;
-        const bool dir = S_ISDIR(st.st_mode);
-        ::close(fd);
-        if (dir) throw IoError::fromErrno(EISDIR);
-        if (st.st_mode != 0) throw notRegularFile(path);
-        throw IoError::fromErrno(err);
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxBankBytes) {
-        ::close(fd);
-        throw overBound(path);
-    }
-    opened(fd, true);
-    path_ = path;
-    openSize_ = static_cast<std::uint64_t>(st.st_size);
+    data_ = std::move(bytes);
+    mode_ = Mode::Reading;
+    pos_ = 0;
+    ctrlZTold_ = SIZE_MAX;
+    lineNo_ = 1;
+    lastLineNo_ = 0;
 }
 
 void TestFile::openAppend(const std::string& path) {
@@ -145,11 +170,7 @@ void TestFile::openAppend(const std::string& path) {
     // No O_CREAT: it must exist. Without blocking: a FIFO with no reader
     // would hold the open for ever.
     const int fd = openRetrying(path, O_WRONLY | O_APPEND);
-    if (fd < 0) {
-        const int err = errno;
-        if (specialFile(path)) throw notRegularFile(path);
-        openFailed(err, path);
-    }
+    if (fd < 0) openFailed(errno, path);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
         ::close(fd);
@@ -158,99 +179,27 @@ void TestFile::openAppend(const std::string& path) {
     // A device such as /dev/full is written as a file is, blocking.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    opened(fd, false);
-    path_ = path;
-}
-
-void TestFile::opened(int fd, bool reading) {
     fd_ = fd;
-    reading_ = reading;
-    physicalEnd_ = !reading;  // nothing to read from a file opened for appending
-    buf_.reset();
-    masks_.reset();
-    markFrom_ = markTo_ = 0;
-    cap_ = len_ = 0;
-    pos_ = 0;
-    base_ = 0;
-    ctrlZTold_ = UINT64_MAX;
-    lineNo_ = 1;
-    lastLineNo_ = 0;
-    openSize_ = 0;
+    mode_ = Mode::Appending;
 }
 
 void TestFile::close() {
-    if (fd_ < 0) return;
-    int fd = fd_;
+    const Mode was = mode_;
+    mode_ = Mode::Closed;
+    data_ = std::string();
+    pos_ = 0;
+    if (was != Mode::Appending) return;
+    const int fd = fd_;
     fd_ = -1;
-    buf_.reset();
-    masks_.reset();
-    markFrom_ = markTo_ = 0;
-    cap_ = len_ = 0;
-    pos_ = base_ = 0;
-    path_.clear();
     // A network file system may report a failed write only here. After EINTR
     // Linux has released the descriptor already: closing again could close
     // another file's.
     if (::close(fd) != 0 && errno != EINTR) throw IoError::fromErrno(errno);
 }
 
-bool TestFile::isOpen() const { return fd_ >= 0; }
-
-bool TestFile::fill() {
-    using linescan::kBlock;
-    if (physicalEnd_ || fd_ < 0 || !reading_) return false;
-    // Room is made by moving what is not taken yet to the front, from the
-    // start of its block, so that the marks of its blocks move with it.
-    if (const std::size_t drop = pos_ / kBlock * kBlock; drop > 0 && cap_ - len_ < std::max<std::size_t>(chunk_ / 2, 1)) {
-        const std::size_t keep = len_ - drop;
-        if (keep > 0) {
-            std::memmove(buf_.get(), buf_.get() + drop, keep);
-            std::memmove(masks_.get(), masks_.get() + drop / kBlock, (keep + kBlock - 1) / kBlock * sizeof(std::uint64_t));
-        }
-        base_ += drop;
-        len_ = keep;
-        pos_ -= drop;
-        const std::size_t words = drop / kBlock;
-        markFrom_ = markFrom_ > words ? markFrom_ - words : 0;
-        markTo_ = markTo_ > words ? markTo_ - words : 0;
-    }
-    // The first read asks for the whole of a small file and one byte more,
-    // to see its end. The buffer grows when what is kept fills it, and to a
-    // whole chunk when the file has outgrown its size at the open.
-    if (cap_ == 0 || len_ == cap_ || (cap_ < chunk_ && base_ + len_ > openSize_)) {
-        std::uint64_t size = cap_ == 0 ? std::min<std::uint64_t>(chunk_, openSize_ + 1) : std::max(2 * cap_, chunk_);
-        size = std::min<std::uint64_t>(size, kMaxBankBytes + 1);
-        // A block of slack after the bytes: the last block is marked whole.
-        std::unique_ptr<char[]> bigger(new char[size + kBlock]);  // left uninitialised: read() fills it
-        if (len_ > 0) std::memcpy(bigger.get(), buf_.get(), len_);
-        buf_ = std::move(bigger);
-        masks_.reset(new std::uint64_t[size / kBlock + 2]);
-        cap_ = static_cast<std::size_t>(size);
-        markFrom_ = markTo_ = 0;
-    }
-    if (!scan_) scan_ = &linescan::bestMarker();
-    const std::size_t want =
-        std::min<std::uint64_t>(std::min(cap_ - len_, chunk_), kMaxBankBytes + 1 - (base_ + len_));
-    const std::size_t before = len_;
-    ssize_t n;
-    do n = ::read(fd_, buf_.get() + len_, want);
-    while (n < 0 && errno == EINTR);
-    const int err = n < 0 ? errno : 0;
-    // The size seen at the open may have grown since, or lied: a read that
-    // goes past the bound is dropped, and nothing after it is read.
-    const bool over = n > 0 && base_ + len_ + static_cast<std::uint64_t>(n) > kMaxBankBytes;
-    if (n > 0 && !over) len_ += static_cast<std::size_t>(n);
-    if (n == 0 || over) physicalEnd_ = true;
-    std::memset(buf_.get() + len_, 0, kBlock);  // no stop past the end
-    markTo_ = std::min(markTo_, before / kBlock);  // a partial last block has more in it now
-    if (n < 0) throw IoError::fromErrno(err);
-    if (over) throw overBound(path_);
-    return n > 0;
-}
-
 void TestFile::write(const std::string& bytes) {
-    if (fd_ < 0) throw IoError(103);   // runtime: "File not open"
-    if (reading_) throw IoError(105);  // runtime: "File not open for output"
+    if (mode_ == Mode::Closed) throw IoError(103);  // runtime: "File not open"
+    if (mode_ == Mode::Reading) throw IoError(105);  // runtime: "File not open for output"
     if (bytes.empty()) return;
     // One call: on one computer, appends of other processes never land inside
     // it. Other computers sharing the folder are kept out only by a lock.
@@ -259,6 +208,144 @@ void TestFile::write(const std::string& bytes) {
     while (n < 0 && errno == EINTR);
     if (n < 0) throw IoError::fromErrno(errno);
     if (static_cast<std::size_t>(n) < bytes.size()) throw IoError(kDiskFull);
+}
+
+// ---- reading -------------------------------------------------------------------
+
+int TestFile::peekAt(std::size_t ahead) const {
+    return pos_ + ahead < data_.size() ? static_cast<unsigned char>(data_[pos_ + ahead]) : -1;
+}
+
+bool TestFile::ctrlZRunToEnd(std::size_t* run) const {
+    std::size_t k = 1;
+    while (peekAt(k) == kCtrlZ) ++k;
+    if (run) *run = k;
+    return peekAt(k) < 0;
+}
+
+// The C library's search, once for each byte that stops a line: far faster
+// than a loop over the bytes on a long line, and only three calls on a short one.
+std::size_t TestFile::nextStop(std::size_t from) const {
+    const char* const p = data_.data() + from;
+    std::size_t n = data_.size() - from;
+    for (const char stop : {'\n', '\r', static_cast<char>(kCtrlZ)})
+        if (const void* hit = std::memchr(p, stop, n)) n = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
+    return from + n;
+}
+
+void TestFile::tellCtrlZ() {
+    // eof() may be asked at the same Ctrl+Z before a read skips it.
+    if (pos_ == ctrlZTold_) return;
+    ctrlZTold_ = pos_;
+    if (observer_) observer_->ctrlZInside(lineNo_);
+}
+
+// Just past a CR: told when no LF follows, so it ends no line.
+void TestFile::tellLoneCR() {
+    if (observer_ && peek() != '\n') observer_->loneCR(lineNo_);
+}
+
+bool TestFile::eof() {
+    int c = peek();
+    if (c != kCtrlZ) return c < 0;
+    if (observer_ && !ctrlZRunToEnd()) tellCtrlZ();  // the program itself need not look ahead
+    return true;
+}
+
+// Up to and including the next line end; stops before a trailing Ctrl+Z run.
+void TestFile::skipRestOfLine() {
+    bool reported = false;
+    for (;;) {
+        int c = peek();
+        if (c < 0) return;
+        if (c == kCtrlZ) {
+            std::size_t run = 0;
+            if (ctrlZRunToEnd(&run)) return;
+            if (!reported) tellCtrlZ();
+            reported = true;
+            pos_ += run;
+            continue;
+        }
+        const std::size_t end = nextStop(pos_);
+        if (end > pos_) {
+            pos_ = end;
+            continue;
+        }
+        ++pos_;
+        if (c == '\n') {
+            ++lineNo_;
+            return;
+        }
+        if (c == '\r') tellLoneCR();
+    }
+}
+
+std::string TestFile::readLine() {
+    std::string line;
+    readLineAppend(line);
+    return line;
+}
+
+void TestFile::readLineAppend(std::string& line) {
+    lastLineNo_ = lineNo_;
+    for (;;) {
+        const std::size_t end = nextStop(pos_);
+        line.append(data_, pos_, end - pos_);
+        if (end == data_.size()) {
+            pos_ = end;
+            return;
+        }
+        pos_ = end + 1;
+        const char c = data_[end];
+        if (c == '\n') {
+            ++lineNo_;
+            return;
+        }
+        if (c == '\r') {
+            if (peek() == '\n') {
+                ++pos_;
+                ++lineNo_;
+                return;
+            }
+            if (observer_) observer_->loneCR(lineNo_);
+            continue;
+        }
+        // Ctrl+Z: a trailing run is the end and stays; one with text after it
+        // ends the line and takes the rest of the line with it.
+        --pos_;
+        if (ctrlZRunToEnd()) return;
+        skipRestOfLine();
+        return;
+    }
+}
+
+std::int32_t TestFile::readIntLine() {
+    for (;;) {
+        int c = peek();
+        if (c < 0) {
+            lastLineNo_ = lineNo_;
+            return 0;
+        }
+        if (c == kCtrlZ) {
+            lastLineNo_ = lineNo_;
+            if (!ctrlZRunToEnd()) skipRestOfLine();
+            return 0;
+        }
+        if (c > 32) break;
+        ++pos_;
+        if (c == '\n') ++lineNo_;
+        else if (c == '\r') tellLoneCR();
+    }
+    lastLineNo_ = lineNo_;
+    std::string token;
+    for (int c = peek(); c > 32 && token.size() < 32; c = peek()) {
+        token.push_back(static_cast<char>(c));
+        ++pos_;
+    }
+    skipRestOfLine();
+    std::int32_t value = 0;
+    if (!parseInt(token, value)) throw IoError(kInvalidNumeric);
+    return value;
 }
 
 }  // namespace tutor

@@ -1,51 +1,39 @@
-// Fixed texts of the testing core as Windows-1251 bytes (the log and the
-// windows receive them in that encoding). Each constant shows its text.
+// Fixed texts of the testing core. Written here as they read; the program
+// holds them as Windows-1251 bytes (the log and the windows receive them in
+// that encoding), converted when it is compiled.
 #pragma once
+
+#include "core/cp1251.h"
 
 namespace tutor::texts {
 
-// «неудовлетворительно»
-inline constexpr char kGradeFail[] = "\xAB\xED\xE5\xF3\xE4\xEE\xE2\xEB\xE5\xF2\xE2\xEE\xF0\xE8\xF2\xE5\xEB\xFC\xED\xEE\xBB";
-// «удовлетворительно»
-inline constexpr char kGradeSatisfactory[] = "\xAB\xF3\xE4\xEE\xE2\xEB\xE5\xF2\xE2\xEE\xF0\xE8\xF2\xE5\xEB\xFC\xED\xEE\xBB";
-// «хорошо»
-inline constexpr char kGradeGood[] = "\xAB\xF5\xEE\xF0\xEE\xF8\xEE\xBB";
-// «отлично»
-inline constexpr char kGradeExcellent[] = "\xAB\xEE\xF2\xEB\xE8\xF7\xED\xEE\xBB";
+inline constexpr auto& kGradeFail = cp1251::literal<u8"«неудовлетворительно»">;
+inline constexpr auto& kGradeSatisfactory = cp1251::literal<u8"«удовлетворительно»">;
+inline constexpr auto& kGradeGood = cp1251::literal<u8"«хорошо»">;
+inline constexpr auto& kGradeExcellent = cp1251::literal<u8"«отлично»">;
 
 // Results log labels, each with its trailing blank.
-// "Протеститрованный: "
-inline constexpr char kLogStudent[] = "\xCF\xF0\xEE\xF2\xE5\xF1\xF2\xE8\xF2\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9: ";
-// "Название теста: "
-inline constexpr char kLogTestName[] = "\xCD\xE0\xE7\xE2\xE0\xED\xE8\xE5 \xF2\xE5\xF1\xF2\xE0: ";
-// "Оценка за тест: "
-inline constexpr char kLogGrade[] = "\xCE\xF6\xE5\xED\xEA\xE0 \xE7\xE0 \xF2\xE5\xF1\xF2: ";
-// "Дата сдачи: "
-inline constexpr char kLogDate[] = "\xC4\xE0\xF2\xE0 \xF1\xE4\xE0\xF7\xE8: ";
+inline constexpr auto& kLogStudent = cp1251::literal<u8"Протеститрованный: ">;
+inline constexpr auto& kLogTestName = cp1251::literal<u8"Название теста: ">;
+inline constexpr auto& kLogGrade = cp1251::literal<u8"Оценка за тест: ">;
+inline constexpr auto& kLogDate = cp1251::literal<u8"Дата сдачи: ">;
 
 // General test: its name and the result box text before the grade.
-// "Общий тест"
-inline constexpr char kGeneralTestName[] = "\xCE\xE1\xF9\xE8\xE9 \xF2\xE5\xF1\xF2";
-// "Ваша оценка: "
-inline constexpr char kYourGrade[] = "\xC2\xE0\xF8\xE0 \xEE\xF6\xE5\xED\xEA\xE0: ";
+inline constexpr auto& kGeneralTestName = cp1251::literal<u8"Общий тест">;
+inline constexpr auto& kYourGrade = cp1251::literal<u8"Ваша оценка: ">;
 
 // Topic test names (each bank file is named after its test).
-// "Понятие_Вариант№1"
-inline constexpr char kConceptVariant1[] = "\xCF\xEE\xED\xFF\xF2\xE8\xE5_\xC2\xE0\xF0\xE8\xE0\xED\xF2\xB9" "1";
-// "Понятие_Вариант№2"
-inline constexpr char kConceptVariant2[] = "\xCF\xEE\xED\xFF\xF2\xE8\xE5_\xC2\xE0\xF0\xE8\xE0\xED\xF2\xB9" "2";
-// "Суждение_Вариант№1"
-inline constexpr char kJudgmentVariant1[] = "\xD1\xF3\xE6\xE4\xE5\xED\xE8\xE5_\xC2\xE0\xF0\xE8\xE0\xED\xF2\xB9" "1";
-// "Суждение_Вариант№2"
-inline constexpr char kJudgmentVariant2[] = "\xD1\xF3\xE6\xE4\xE5\xED\xE8\xE5_\xC2\xE0\xF0\xE8\xE0\xED\xF2\xB9" "2";
+inline constexpr auto& kConceptVariant1 = cp1251::literal<u8"Понятие_Вариант№1">;
+inline constexpr auto& kConceptVariant2 = cp1251::literal<u8"Понятие_Вариант№2">;
+inline constexpr auto& kJudgmentVariant1 = cp1251::literal<u8"Суждение_Вариант№1">;
+inline constexpr auto& kJudgmentVariant2 = cp1251::literal<u8"Суждение_Вариант№2">;
 
 // Topic result box text before the grade.
-// "Ваш результат: "
-inline constexpr char kYourResult[] = "\xC2\xE0\xF8 \xF0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2: ";
+inline constexpr auto& kYourResult = cp1251::literal<u8"Ваш результат: ">;
 
-// What the results log's lock file says to whoever opens it:
-// "Программа тестирования дописывает результат в журнал рядом и сразу удалит
-// этот файл. Если он остался дольше 30 секунд, его можно удалить."
-inline constexpr char kLockNote[] = "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xF2\xE5\xF1\xF2\xE8\xF0\xEE\xE2\xE0\xED\xE8\xFF \xE4\xEE\xEF\xE8\xF1\xFB\xE2\xE0\xE5\xF2 \xF0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2 \xE2 \xE6\xF3\xF0\xED\xE0\xEB \xF0\xFF\xE4\xEE\xEC \xE8 \xF1\xF0\xE0\xE7\xF3 \xF3\xE4\xE0\xEB\xE8\xF2 \xFD\xF2\xEE\xF2 \xF4\xE0\xE9\xEB. \xC5\xF1\xEB\xE8 \xEE\xED \xEE\xF1\xF2\xE0\xEB\xF1\xFF \xE4\xEE\xEB\xFC\xF8\xE5 30 \xF1\xE5\xEA\xF3\xED\xE4, \xE5\xE3\xEE \xEC\xEE\xE6\xED\xEE \xF3\xE4\xE0\xEB\xE8\xF2\xFC.";
+// What the results log's lock file says to whoever opens it.
+inline constexpr auto& kLockNote =
+    cp1251::literal<u8"Программа тестирования дописывает результат в журнал рядом и сразу удалит этот файл. "
+                    u8"Если он остался дольше 30 секунд, его можно удалить.">;
 
 }  // namespace tutor::texts

@@ -41,13 +41,6 @@ public:
 
     // The question text up to its "-" line; false when the file ends first.
     bool questionText(int block, std::string& text) {
-        // Room for all of it at once: a text of many lines is copied once,
-        // never again at a doubling of its string.
-        bool found = false;
-        const std::size_t room = file_.bytesBeforeLine("-", &found);
-        text.reserve(text.size() + room);
-        // The lines before it, when nothing but a trace would hear of them.
-        if (found && !trace_) file_.appendPlainLines(text, room);
         for (;;) {
             const LineNo before = file_.lineNo();
             const std::size_t start = text.size();

@@ -43,6 +43,9 @@ public:
 
     // Modal result box; returns when the student presses OK.
     virtual void showResultBox(BoxKind kind, const std::string& text) = 0;
+    // The error box of a save the log did not take; the text is UTF-8, as
+    // the runtime's messages are. Returns when the student presses OK.
+    virtual void showSaveFailure(const std::string& message) = 0;
 
     // Student identity (current texts of the registration fields) and the
     // local date in the user's short date format, read at each write.

@@ -1,5 +1,5 @@
 // The text-file reader driven by the input itself: its first byte chooses the
-// order of line and integer reads over the rest, and the size of a read.
+// order of line and integer reads over the rest.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ struct Observer : tutor::ReadObserver {
 };
 
 // The reading rules byte by byte, as plainly as they can be written: the
-// reader's block search must find the same lines.
+// reader must find the same lines.
 struct Plain {
     std::string_view d;
     std::size_t pos = 0;
@@ -70,40 +70,10 @@ struct Plain {
     }
 };
 
-void sameLinesAsPlain(const std::string& path, std::string_view bytes, std::size_t chunk) {
-    tutor::TestFile f(chunk);
+void sameLinesAsPlain(const std::string& path, std::string_view bytes) {
+    tutor::TestFile f;
     f.openRead(path);
     Plain plain{bytes};
-    for (std::size_t i = 0; i <= bytes.size(); ++i) {
-        if (f.eof() != plain.eof()) __builtin_trap();
-        if (plain.eof() && plain.pos >= bytes.size()) break;
-        if (f.readLine() != plain.readLine()) __builtin_trap();
-    }
-}
-
-// Looking ahead for a "-" line and joining the plain lines before it in one
-// go read what the lines read one by one would.
-void sameJoinAsPlain(const std::string& path, std::string_view bytes, std::size_t chunk) {
-    tutor::TestFile f(chunk);
-    f.openRead(path);
-    bool found = false;
-    const std::size_t before = f.bytesBeforeLine("-", &found);
-    if (before > bytes.size()) __builtin_trap();
-    std::string joined;
-    const tutor::LineNo taken = found ? f.appendPlainLines(joined, before) : 0;
-    if (f.lineNo() != 1 + taken) __builtin_trap();
-    Plain plain{bytes};
-    std::string want;
-    for (tutor::LineNo k = 0; k < taken; ++k) want += plain.readLine();
-    if (joined != want || plain.pos > before) __builtin_trap();
-    // No line before the first "-" the reader meets is longer than the room.
-    std::size_t text = 0;
-    for (Plain rest = plain; !rest.eof();) {
-        const std::string line = rest.readLine();
-        if (line == "-") break;
-        text += line.size();
-    }
-    if (found && joined.size() + text > before) __builtin_trap();
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
         if (f.eof() != plain.eof()) __builtin_trap();
         if (plain.eof() && plain.pos >= bytes.size()) break;
@@ -117,12 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const unsigned ops = data[0];
     const std::string& path = fuzz::inputFile(data + 1, size - 1);
-    // Small reads put every line end and Ctrl+Z run across the edge of one.
-    const std::size_t chunk = ops % 3 == 0 ? tutor::kReadChunk : 1 + ops % 67;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    sameLinesAsPlain(path, bytes, chunk);
-    sameJoinAsPlain(path, bytes, chunk);
-    tutor::TestFile f(chunk);
+    sameLinesAsPlain(path, bytes);
+    tutor::TestFile f;
     Observer seen;
     if (ops & 1) f.setObserver(&seen);
     f.openRead(path);

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <memory>
 
+#include "packaging/folder_check.h"
+
 namespace {
 
 const char kDirVariable[] = "LOGIC_TUTOR_DIR";
@@ -50,39 +52,6 @@ QStringList shippedFiles(const QString& shipped)
         files << root.relativeFilePath(it.next());
     files.sort();
     return files;
-}
-
-QStringList missingFiles(const QString& folder, const QStringList& files)
-{
-    QStringList missing;
-    for (const QString& file : files) {
-        if (!QFileInfo(QDir(folder).filePath(file)).isFile())
-            missing << file;
-    }
-    return missing;
-}
-
-// Copies what the folder lacks; a file that is there, edited or not, stays.
-QString seed(const QString& shipped, const QString& folder, const QStringList& files)
-{
-    const QDir out(folder);
-    for (const QString& file : files) {
-        const QString target = out.filePath(file);
-        if (QFileInfo::exists(target))
-            continue;
-        const QString source = QDir(shipped).filePath(file);
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            return QStringLiteral("Не удалось создать папку «%1».").arg(QFileInfo(target).path());
-        QFile copy(source);
-        // QFile::copy writes a temporary file and renames it without replacing,
-        // so a second launcher starting at the same moment cannot clobber it.
-        if (!copy.copy(target) && !QFileInfo::exists(target))
-            return QStringLiteral("Не удалось скопировать «%1» в «%2»: %3.")
-                .arg(source, target, copy.errorString());
-        // The results log is appended to; a read-only install must not make it read-only.
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    }
-    return {};
 }
 
 }  // namespace
@@ -121,19 +90,24 @@ int main(int argc, char** argv)
             return fail(app, argc, argv,
                         QStringLiteral("Папка «%1», заданная переменной %2, не найдена.")
                             .arg(folder, QLatin1String(kDirVariable)));
-        const QStringList missing = missingFiles(folder, files);
-        if (!missing.isEmpty())
+        const QStringList problems = folders::problems(folder, files, false);
+        if (!problems.isEmpty())
             return fail(app, argc, argv,
-                        QStringLiteral("В папке «%1», заданной переменной %2, нет файлов:\n%3")
-                            .arg(folder, QLatin1String(kDirVariable), missing.join(QLatin1Char('\n'))));
+                        QStringLiteral("Папка «%1», заданная переменной %2, не готова:\n%3")
+                            .arg(folder, QLatin1String(kDirVariable), problems.join(QLatin1Char('\n'))));
     } else {
         const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         if (base.isEmpty())
             return fail(app, argc, argv, QStringLiteral("Не удалось определить папку данных пользователя."));
         folder = QDir(base).filePath(QStringLiteral("logic-tutor"));
-        const QString error = seed(shipped, folder, files);
+        const QString error = folders::seed(shipped, folder, files);
         if (!error.isEmpty())
             return fail(app, argc, argv, error);
+        const QStringList problems = folders::problems(folder, files, true);
+        if (!problems.isEmpty())
+            return fail(app, argc, argv,
+                        QStringLiteral("Папка программы «%1» не готова:\n%2")
+                            .arg(folder, problems.join(QLatin1Char('\n'))));
     }
 
     if (::chdir(QFile::encodeName(folder).constData()) != 0)

@@ -4,9 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/platform_files.h"
 
 namespace tutor {
 
@@ -19,68 +17,42 @@ std::string fullPath(const std::string& path)
     return ec ? path : full.string();
 }
 
-[[noreturn]] void fail(const char* what, const std::string& path, const char* reason)
+[[noreturn]] void fail(const char* what, const std::string& path, const std::string& reason)
 {
-    throw TheoryFileError(std::string("Cannot ") + what + " file \"" + fullPath(path) + "\". " +
-                          reason);
+    throw TheoryFileError(std::string("Cannot ") + what + " file \"" + fullPath(path) + "\". " + reason);
 }
 
-// Closes on every path out of readTheoryFile, the throwing ones included.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+[[noreturn]] void fail(const char* what, const std::string& path, int err)
+{
+    // A device, a FIFO or a folder has no whole text to load.
+    if (err == platform::kNotRegularFile || err == EISDIR)
+        fail("open", path, "Not a regular file");
+    if (err == platform::kOverBound)
+        fail("read", path,
+             "It is larger than " + std::to_string(kMaxTheoryBytes / (1024 * 1024)) + " MiB (" +
+                 std::to_string(kMaxTheoryBytes) + " bytes), the most the theory text may hold");
+    fail(what, path, std::strerror(err));
+}
 
 }  // namespace
 
 bool theoryFileExists(const std::string& path)
 {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    const platform::PathKind kind = platform::pathKind(path);
+    return kind != platform::PathKind::None && kind != platform::PathKind::Folder;
 }
 
 std::string readTheoryFile(const std::string& path)
 {
     // Non-blocking, so a FIFO without a writer cannot hang the window.
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
-        fail("open", path, std::strerror(errno));
-
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        fail("open", path, std::strerror(errno));
-    // A device or FIFO has no whole text to load.
-    if (!S_ISREG(st.st_mode))
-        fail("open", path, "Not a regular file");
-
+    platform::InputFile file;
+    if (const int err = file.open(path, kMaxTheoryBytes))
+        fail("open", path, err);
     std::string text;
-    if (st.st_size > 0)
-        text.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            fail("read", path, std::strerror(errno));
-        }
-    }
+    if (const int err = file.readRest(text))
+        fail("read", path, err);
     return text;
 }
-
 std::vector<std::string> splitTheoryLines(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));

@@ -2,15 +2,22 @@
 // Paths are file-system (UTF-8) paths; the text is Windows-1251 bytes.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/textfile.h"
+
 namespace tutor {
 
 // The theory file, relative to the working directory.
 inline constexpr char kTheoryFilePath[] = "ЛОГИКА_общая теория.txt";
+
+// The same bound as the banks': a larger file is not the theory text, and
+// would fill the memory before the window showed.
+inline constexpr std::uint64_t kMaxTheoryBytes = kMaxBankBytes;
 
 // The file exists but cannot be opened or read. The message is UTF-8:
 // Cannot open file "<full path>". <reason>
@@ -24,7 +31,7 @@ public:
 bool theoryFileExists(const std::string& path);
 
 // The whole contents. Never blocks on a FIFO; anything but a regular file
-// is refused. Throws TheoryFileError.
+// of at most kMaxTheoryBytes is refused. Throws TheoryFileError.
 std::string readTheoryFile(const std::string& path);
 
 // CR LF, LF and a lone CR each end a line; a break at the very end adds no

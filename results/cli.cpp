@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "results/outputs.h"
+#include "results/waiting.h"
 
 namespace results {
 
@@ -97,7 +98,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "logic-results: вывод записан не полностью\n";
             return 2;
         }
-        return src.exitStatus();
+        return TellWaiting(files, src.exitStatus(), err);
     } catch (const std::exception& e) {
         err << "logic-results: " << e.what() << "\n";
         return 2;

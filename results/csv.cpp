@@ -19,6 +19,15 @@ constexpr auto kQuoted = [] {
     return t;
 }();
 
+// A spreadsheet takes a field that begins with one of these for a formula:
+// a name such as "=HYPERLINK(...)" would run. An apostrophe in front keeps
+// it text, as spreadsheets expect.
+constexpr auto kFormulaStart = [] {
+    std::array<bool, 256> t{};
+    t['='] = t['+'] = t['-'] = t['@'] = t['\t'] = t['\r'] = true;
+    return t;
+}();
+
 bool needsQuotes(std::string_view f) {
     bool any = false;
     for (char c : f) any |= kQuoted[static_cast<unsigned char>(c)];
@@ -26,14 +35,16 @@ bool needsQuotes(std::string_view f) {
 }
 
 // A field as it is (conv null) or converted; the characters that call for
-// quotes are ASCII, the same before and after.
+// quotes or an apostrophe are ASCII, the same before and after.
 void field(std::string& out, std::string_view f, const ToUtf8* conv = nullptr) {
     const std::size_t at = out.size();
+    if (!f.empty() && kFormulaStart[static_cast<unsigned char>(f.front())]) out += '\'';
     if (conv ? !conv->appendTelling(out, f, kQuoted.data()) : !needsQuotes(f)) {
         if (!conv) out += f;
         return;
     }
-    std::string text = conv ? out.substr(at) : std::string(f);
+    std::string text = out.substr(at);
+    if (!conv) text += f;
     out.resize(at);
     out += '"';
     for (char c : text) {

@@ -18,9 +18,11 @@ public:
     RawSink(ToUtf8& utf8, std::size_t file, const std::function<void(const tutor::LogRecord&, std::size_t)>& fn,
             const std::function<void(const tutor::LogProblem&)>& onProblem)
         : utf8_(utf8), file_(file), fn_(fn), onProblem_(onProblem) {}
-    void encoding(tutor::LogEncoding enc, bool valid) override { utf8_.setSource(enc, valid); }
     void problem(const tutor::LogProblem& p) override { onProblem_(p); }
-    void record(const tutor::LogRecord& r) override { fn_(r, file_); }
+    void record(const tutor::LogRecord& r) override {
+        utf8_.setSource(r.enc, r.valid);
+        fn_(r, file_);
+    }
 
 private:
     ToUtf8& utf8_;
@@ -29,23 +31,30 @@ private:
     const std::function<void(const tutor::LogProblem&)>& onProblem_;
 };
 
-// One piece of a log read on a worker thread: its records formatted, its
-// problems kept for the reading thread.
-class PieceSink : public tutor::LogSink {
+// Records formatted into a text that goes to the writer a good piece at a
+// time, and problems told as they come.
+class FormatSink : public tutor::LogSink {
 public:
-    PieceSink(const ToUtf8& conv, std::size_t file, const std::function<void(const RawRow&, std::string&)>& format)
-        : utf8(conv), file_(file), format_(format) {}
-    void encoding(tutor::LogEncoding enc, bool valid) override { utf8.setSource(enc, valid); }
-    void problem(const tutor::LogProblem& p) override { problems.push_back(p); }
-    void record(const tutor::LogRecord& r) override { format_(RawRow{r, file_, utf8}, text); }
+    FormatSink(ToUtf8& conv, std::size_t file, const std::function<void(const RawRow&, std::string&)>& format,
+               const std::function<void(const tutor::LogProblem&)>& onProblem,
+               const std::function<void(std::string&)>& flush)
+        : utf8_(conv), file_(file), format_(format), onProblem_(onProblem), flush_(flush) {}
+    void problem(const tutor::LogProblem& p) override { onProblem_(p); }
+    void record(const tutor::LogRecord& r) override {
+        utf8_.setSource(r.enc, r.valid);
+        format_(RawRow{r, file_, utf8_}, text);
+        if (text.size() >= kFlushBytes) flush_(text);
+    }
 
-    ToUtf8 utf8;
-    std::vector<tutor::LogProblem> problems;
     std::string text;
 
 private:
+    static constexpr std::size_t kFlushBytes = 256 << 10;
+    ToUtf8& utf8_;
     std::size_t file_;
     const std::function<void(const RawRow&, std::string&)>& format_;
+    const std::function<void(const tutor::LogProblem&)>& onProblem_;
+    const std::function<void(std::string&)>& flush_;
 };
 
 }  // namespace
@@ -259,25 +268,22 @@ void Source::visitInPieces(const std::function<void(const RawRow&, std::string&)
     const bool report = !reported_;
     reported_ = true;
     Writer writer(write);
+    const std::function<void(std::string&)> flush = [&](std::string& text) {
+        writer.put(std::move(text));
+        text = writer.spare();
+    };
     for (std::size_t i = 0; i < files_.size(); ++i) {
         if (failed_[i]) continue;
+        const std::function<void(const tutor::LogProblem&)> onProblem = [&](const tutor::LogProblem& p) {
+            if (report) this->report(i, p, utf8_);
+        };
+        FormatSink sink(utf8_, i, format, onProblem, flush);
         try {
-            tutor::ReadResultsLogInPieces(
-                files_[i],
-                [&] {
-                    auto piece = std::make_unique<PieceSink>(utf8_, i, format);
-                    piece->text = writer.spare();
-                    return piece;
-                },
-                [&](tutor::LogSink& s) {
-                    auto& piece = static_cast<PieceSink&>(s);
-                    if (report)
-                        for (const auto& p : piece.problems) this->report(i, p, piece.utf8);
-                    writer.put(std::move(piece.text));
-                });
+            tutor::ReadResultsLog(files_[i], sink);
         } catch (const tutor::LogFileError& e) {
             unreadableFile(i, e.err());
         }
+        if (!sink.text.empty()) flush(sink.text);
     }
 }
 

@@ -77,9 +77,9 @@ public:
     // they use, straight into their text.
     void visitRaw(const std::function<void(const RawRow&)>& fn);
 
-    // The same on several threads, for outputs that only format records:
-    // format(record, out) appends one to its piece's text (from any thread),
-    // write(text) gets the pieces' texts in file order. Not with `latest`.
+    // The same for outputs that only format records: format(record, out)
+    // appends one to a text, write(text) gets the texts in file order on a
+    // thread of its own while the reading goes on. Not with `latest`.
     void visitInPieces(const std::function<void(const RawRow&, std::string&)>& format,
                        const std::function<void(std::string&)>& write);
 

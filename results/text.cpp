@@ -1,21 +1,18 @@
 #include "results/text.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 #include <cstring>
-#include <stdexcept>
+
+#include "core/cp1251.h"
+#include "core/utf8.h"
 
 namespace results {
 
 ToUtf8::ToUtf8() {
-    QStringDecoder dec("windows-1251");
-    if (!dec.isValid()) throw std::runtime_error("в Qt нет преобразователя windows-1251 (Qt собран без ICU?)");
     for (int b = 0; b < 256; ++b) {
-        char c = static_cast<char>(b);
-        QByteArray u = QString(dec.decode(QByteArrayView(&c, 1))).toUtf8();
-        if (u.size() < 1 || u.size() > 3) throw std::runtime_error("преобразователь windows-1251 дал неожиданный результат");
-        std::memcpy(map_[b], u.constData(), static_cast<std::size_t>(u.size()));
+        std::string u;
+        tutor::utf8::append(u, tutor::cp1251::decode(static_cast<unsigned char>(b)));
+        std::memcpy(map_[b], u.data(), u.size());
         map_[b][3] = static_cast<char>(u.size());
     }
 }

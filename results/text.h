@@ -1,5 +1,5 @@
-// Log bytes to UTF-8 at the edge: Windows-1251 through Qt's converter, UTF-8
-// logs as they are.
+// Log bytes to UTF-8 at the edge: Windows-1251 through the core's codec,
+// UTF-8 records as they are.
 #pragma once
 
 #include <string>
@@ -11,7 +11,6 @@ namespace results {
 
 class ToUtf8 {
 public:
-    // Throws std::runtime_error when Qt has no Windows-1251 converter.
     ToUtf8();
     void setSource(tutor::LogEncoding enc, bool valid = true) {
         enc_ = enc;
@@ -31,8 +30,8 @@ public:
     std::string fromCp1251(std::string_view bytes) const;
 
 private:
-    // UTF-8 of each byte, filled from the converter once: the conversion is
-    // one byte to one character, so a whole log needs no other call.
+    // UTF-8 of each byte, filled from the codec once: the conversion is one
+    // byte to one character, so a whole log needs no other call.
     char map_[256][4];  // up to three bytes, then the count
     std::string_view utf8Of(unsigned char b) const { return {map_[b], static_cast<std::size_t>(map_[b][3])}; }
     tutor::LogEncoding enc_ = tutor::LogEncoding::Windows1251;

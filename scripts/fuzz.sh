@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(general_loader topic_loader text_file theory_text bank_check results_log)
+[ ${#targets[@]} -gt 0 ] || targets=(general_loader topic_loader text_file theory_text bank_check results_log outbox_entry)
 
 cxx="$(command -v clang++ || command -v clang++-14)"
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -19,6 +19,7 @@ private slots:
     void cleanup() { FreeForms(); }
 
     void generalTestThroughTheMenu();
+    void logGoneTheErrorBoxThenTheGradeAndTheRecordIsKept();
     void judgmentVariantThroughTheMenu();
     void clickingTheCheckedOptionDoesNothing();
     void earlierOptionButtonsStayHiddenToTheEnd();
@@ -64,6 +65,35 @@ void RunsTest::generalTestThroughTheMenu()
     QVERIFY(!Form1->Label1->isVisible());
     QVERIFY(visibleOptions().isEmpty());
     QVERIFY(!Form1->Timer2->enabled());
+    QCOMPARE(readLog(), record(QStringLiteral("Общий тест"), QStringLiteral("«удовлетворительно»")));
+}
+
+void RunsTest::logGoneTheErrorBoxThenTheGradeAndTheRecordIsKept()
+{
+    WorkDir dir;
+    writeGeneralBank();
+    QVERIFY(QFile::rename(kLog, kLog + QStringLiteral(".away")));
+    signIn();
+    if (QTest::currentTestFailed())
+        return;
+    BoxCloser closer;
+    menuItem({QStringLiteral("Тестирование"), QStringLiteral("Общий тест")})->trigger();
+    for (int q = 1; q <= 25; ++q) {
+        QVERIFY(QTest::qWaitFor([q] { return Form1->Label1->caption() == generalQuestion(q); }, 3000));
+        QTest::mouseClick(visibleOptions()[generalChoices(q).back() - 1], Qt::LeftButton);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return closer.seen.size() == 2; }, 3000));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(closer.seen[0].title, QStringLiteral("Тестовая программа"));
+    QVERIFY2(closer.seen[0].text.startsWith(QStringLiteral("File not found.\n\n")), qPrintable(closer.seen[0].text));
+    QVERIFY2(closer.seen[0].text.contains(QStringLiteral("сохранён на этом компьютере")), qPrintable(closer.seen[0].text));
+    QCOMPARE(closer.seen[1].icon, QMessageBox::Warning);
+    QVERIFY2(closer.seen[1].text.startsWith(QStringLiteral("Ваша оценка: ")), qPrintable(closer.seen[1].text));
+    QVERIFY(!QFile::exists(kLog));
+
+    // The next start delivers it.
+    QVERIFY(QFile::rename(kLog + QStringLiteral(".away"), kLog));
+    Form1->runs().DeliverWaitingResults();
     QCOMPARE(readLog(), record(QStringLiteral("Общий тест"), QStringLiteral("«удовлетворительно»")));
 }
 
@@ -250,6 +280,9 @@ void RunsTest::menuCommandFailures()
 
 int main(int argc, char** argv)
 {
+    // Records a failed save keeps go to a folder of this run, not the tester's home.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     appkit::Application app(argc, argv);
     RunsTest test;
     return QTest::qExec(&test, argc, argv);

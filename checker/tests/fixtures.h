@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -13,23 +12,12 @@
 #include <vector>
 
 #include "checker/bankcheck.h"
+#include "testsupport/cp1251.h"
 
 namespace fs = std::filesystem;
 
 // Test texts are written in UTF-8 and stored as the program's Windows-1251.
-inline std::string To1251(const std::string& utf8) {
-    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for WINDOWS-1251");
-    std::string out(utf8.size(), '\0');
-    char* src = const_cast<char*>(utf8.data());
-    char* dst = out.data();
-    std::size_t left = utf8.size(), room = out.size();
-    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("not Windows-1251: " + utf8);
-    out.resize(out.size() - room);
-    return out;
-}
+inline std::string To1251(const std::string& utf8) { return tutor::testutil::cp1251(utf8); }
 
 inline std::string Lines(const std::vector<std::string>& lines) {
     std::string out;

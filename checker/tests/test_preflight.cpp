@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "checker/tests/fixtures.h"
+#include "core/outbox.h"
+#include "core/tests/state_home.h"
 
 namespace {
 
@@ -70,6 +72,9 @@ TEST_P(PreflightTest, TellsWhatTheProgramWillMeet) {
 
 const FolderCase kFolderCases[] = {
     {"ready", nullptr, nullptr, nullptr},
+    {"records_waiting_on_this_computer",
+     [](const TempDir& d) { tutor::Outbox().keep((d.path() / kLog).string(), "record"); }, nullptr,
+     "на этом компьютере ждут записи в журнал результатов: 1"},
     {"missing_log", [](const TempDir& d) { fs::remove(d.path() / kLog); }, nullptr,
      "нет журнала результатов, а программа не создаёт его сама: каждый законченный тест кончится ошибкой"},
     {"log_is_a_folder",
@@ -92,6 +97,30 @@ const FolderCase kFolderCases[] = {
      nullptr, "не обычный файл, а канал, устройство или сокет"},
     {"no_tests_folder", [](const TempDir& d) { fs::remove_all(d.path() / "Тесты"); }, nullptr,
      "в рабочей папке нет папки «Тесты»"},
+    // Records in UTF-8 (an editor re-saved the log) beside the program's Windows-1251.
+    {"log_resaved_as_utf8_then_appended",
+     [](const TempDir& d) {
+         const std::string rec = "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
+                                 "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n";
+         d.write(kLog, "\xEF\xBB\xBF" + rec + rec + To1251(rec));
+     },
+     nullptr, "журнал результатов не в Windows-1251: записей в UTF-8 — 2, в Windows-1251 — 1"},
+    {"log_saved_as_utf8",
+     [](const TempDir& d) {
+         d.write(kLog, "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
+                       "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n");
+     },
+     nullptr, "журнал результатов сохранён в UTF-8, а не в Windows-1251"},
+    {"log_made_as_utf8_then_written",
+     [](const TempDir& d) {
+         d.write(kLog, "\xEF\xBB\xBF" + To1251("Протеститрованный: Иванов     Пётр\r\nНазвание теста: Т\r\n"
+                                              "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n"));
+     },
+     nullptr, "журнал результатов начинается с метки UTF-8, а записи в нём в Windows-1251"},
+    {"log_in_windows_1251", [](const TempDir& d) { d.write(kLog, To1251("Протеститрованный: Иванов     Пётр\r\n"
+                                                                       "Название теста: Т\r\nОценка за тест: "
+                                                                       "«хорошо»\r\nДата сдачи: 1\r\n\r\n")); },
+     nullptr, nullptr},
     {"theory_missing", [](const TempDir& d) { fs::remove(d.path() / kTheory); },
      "нет файла теории «ЛОГИКА_общая теория.txt» в рабочей папке", nullptr},
     {"theory_is_a_folder",

@@ -2,7 +2,6 @@
 // any reader of it stands on. Throughput is in the bytes_per_second column.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -134,11 +133,10 @@ Pieces piecesOf(const std::string& bytes, bool topic) {
     return p;
 }
 
-// The least a loader that keeps its own strings costs: the file read through
-// one buffer the size of the reader's, and each string, sized once, filled
-// from it at line ends known beforehand. No search, no checks.
+// The least a loader that keeps its own strings costs: the file read whole,
+// as the reader reads it, and each string, sized once, filled from it at
+// line ends known beforehand. No search, no checks.
 void keepStrings(benchmark::State& state, const Bank& bank, const Pieces& p) {
-    std::vector<char> buf(tutor::kReadChunk);
     std::vector<std::string> kept(p.targetBytes.size());
     for (auto _ : state) {
         std::FILE* f = std::fopen(bank.path.c_str(), "rb");
@@ -146,23 +144,19 @@ void keepStrings(benchmark::State& state, const Bank& bank, const Pieces& p) {
             state.SkipWithError("cannot open the bank");
             return;
         }
-        std::size_t base = 0, next = 0;
+        std::unique_ptr<char[]> buf(new char[bank.size]);
+        if (std::fread(buf.get(), 1, bank.size, f) != bank.size) state.SkipWithError("short read");
+        std::fclose(f);
         std::string cur;
-        for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0; base += n) {
-            for (; next < p.pieces.size(); ++next) {
-                const auto& piece = p.pieces[next];
-                if (cur.empty()) cur.reserve(p.targetBytes[piece.target]);
-                const std::size_t from = std::max(piece.at, base);
-                const std::size_t to = std::min(piece.at + piece.size, base + n);
-                if (from < to) cur.append(buf.data() + (from - base), to - from);
-                if (piece.at + piece.size > base + n) break;
-                if (next + 1 == p.pieces.size() || p.pieces[next + 1].target != piece.target) {
-                    kept[piece.target] = std::move(cur);
-                    cur = std::string();
-                }
+        for (std::size_t next = 0; next < p.pieces.size(); ++next) {
+            const auto& piece = p.pieces[next];
+            if (cur.empty()) cur.reserve(p.targetBytes[piece.target]);
+            cur.append(buf.get() + piece.at, piece.size);
+            if (next + 1 == p.pieces.size() || p.pieces[next + 1].target != piece.target) {
+                kept[piece.target] = std::move(cur);
+                cur = std::string();
             }
         }
-        std::fclose(f);
         benchmark::DoNotOptimize(kept.back().data());
     }
     for (std::size_t t = 0; t < kept.size(); ++t)

@@ -90,20 +90,4 @@ void BM_ReadResultsLog(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadResultsLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// By number of threads; 0 is one per processor.
-void BM_ReadResultsLogInPieces(benchmark::State& state) {
-    tutor::LogPieces how;
-    how.threads = static_cast<unsigned>(state.range(0));
-    bigLog();
-    for (auto _ : state) {
-        std::uint64_t records = 0;
-        tutor::ReadResultsLogInPieces(
-            bigLog(), [] { return std::make_unique<Count>(); },
-            [&](tutor::LogSink& s) { records += static_cast<Count&>(s).records; }, how);
-        if (records != kRecords) state.SkipWithError("records lost");
-    }
-    setCounters(state);
-}
-BENCHMARK(BM_ReadResultsLogInPieces)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 }  // namespace

@@ -46,6 +46,11 @@ public:
     int createdOverVisible = 0;  // slots re-created while their old button still showed
     Timer timers[2];
     std::vector<std::pair<tutor::BoxKind, std::string>> boxes;
+    struct ErrorBox {
+        std::string text;
+        std::size_t afterBoxes;  // result boxes shown before it
+    };
+    std::vector<ErrorBox> errors;
     std::string surname = "S", firstName = "F", date = "30.12.2026";
 
     Label& label(tutor::LabelId id) { return labels[id == tutor::LabelId::Label1 ? 0 : 1]; }
@@ -104,6 +109,7 @@ public:
     void showResultBox(tutor::BoxKind kind, const std::string& text) override {
         boxes.emplace_back(kind, text);
     }
+    void showSaveFailure(const std::string& message) override { errors.push_back({message, boxes.size()}); }
     std::string studentSurname() const override { return surname; }
     std::string studentFirstName() const override { return firstName; }
     std::string currentDate() const override { return date; }

@@ -1,4 +1,5 @@
-// A handler that ends in an I/O error or a refusal leaves no file open.
+// A handler that ends in an I/O error or a refusal leaves no file open, nor
+// does a save that the log did not take.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -67,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                            const std::string full = dir / "full.txt";
                            if (::symlink("/dev/full", full.c_str()) != 0) throw std::runtime_error("symlink");
                            runs.setResultsLogPath(full);
-                           runs.SaveResult("T", "G");
+                           // The record goes to the outbox, whose files are closed too.
+                           runs.setOutboxFolder(dir / "outbox");
+                           const tutor::SaveReport r = runs.SaveResult("T", "G");
+                           if (r.outcome != tutor::SaveReport::Outcome::Kept) throw std::runtime_error("not kept");
+                           throw tutor::IoError(r.code);
                        },
                        tutor::kDiskFull}),
     [](const auto& info) { return std::string(info.param.name); });

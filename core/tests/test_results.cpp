@@ -10,6 +10,7 @@
 
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
+#include "core/resultslog.h"
 #include "core/runs.h"
 #include "core/tests/temp_dir.h"
 #include "core/texts.h"
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         log = dir.write("log.txt", "");
         runs.setResultsLogPath(log);
+        runs.setOutboxFolder(dir / "outbox");
     }
     // A whole general test with the first `right` questions right.
     void runGeneral(int right) {
@@ -90,22 +92,58 @@ TEST_F(Results, LineBreaksInNamesBecomeBlanks) {
     std::string got = dir.read("log.txt");
     EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 5);
     EXPECT_EQ(std::count(got.begin(), got.end(), '\r'), 5);
-    EXPECT_EQ(got.substr(0, got.find("\r\n")), cp1251("Протеститрованный: Iv  anov      Petr "));
+    EXPECT_EQ(got.substr(0, got.find("\r\n")), cp1251("Протеститрованный: Iv anov     Petr"));
+}
+
+TEST_F(Results, NamesReadBackAsTheyAreWritten) {
+    // The reader takes the first run of five blanks for the one between the
+    // names, and strips blanks at the ends: a name holds neither.
+    const struct {
+        const char* name;
+        std::string surname, firstName, written;
+    } cases[] = {
+        {"Plain", "Ivanov", "Petr", "Ivanov     Petr"},
+        {"FiveBlanksInside", "Van     der Berg", "Anna", "Van der Berg     Anna"},
+        {"BlanksAround", "  Ivanov ", " Petr  ", "Ivanov     Petr"},
+        {"TabsAndRuns", "Ivanov\t\t-Petrov", "Anna  Maria", "Ivanov -Petrov     Anna Maria"},
+        {"OnlyBlanks", "   ", "Petr", "     Petr"},
+        {"EmptyFirstName", "Ivanov", "", "Ivanov     "},
+    };
+    for (const auto& c : cases) {
+        dir.write("log.txt", "");
+        view.surname = c.surname;
+        view.firstName = c.firstName;
+        runs.SaveResult("T", "G");
+        const std::string got = dir.read("log.txt");
+        EXPECT_EQ(got.substr(0, got.find("\r\n")), tutor::texts::kLogStudent + c.written) << c.name;
+        struct Names : tutor::LogSink {
+            std::vector<std::string> seen;
+            void record(const tutor::LogRecord& r) override {
+                seen.emplace_back(r.surname);
+                seen.emplace_back(r.firstName);
+            }
+        } names;
+        tutor::ParseResultsLog(got, names);
+        const std::string first = c.written.substr(0, c.written.find("     "));
+        const std::string second = c.written.substr(c.written.find("     ") + 5);
+        EXPECT_EQ(names.seen, (std::vector<std::string>{first, second})) << c.name;
+    }
 }
 
 TEST_F(Results, ControlCharactersInFieldsBecomeBlanks) {
+    // In the names the blanks are then trimmed and runs of them shortened.
     struct {
         const char* name;
-        std::string typed, written;
+        std::string typed, written, asName;
     } cases[] = {
-        {"NUL", std::string("a\0b", 3), "a b"},
-        {"CtrlZ", "a\x1A" "b", "a b"},
-        {"VtFf", "a\vb\fc", "a b c"},
-        {"TabEsc", "a\tb\x1B", "a b "},
-        {"Del", "a\x7F", "a "},
-        {"AllBelowBlank", std::string("\x01\x02\x1F", 3), "   "},
+        {"NUL", std::string("a\0b", 3), "a b", "a b"},
+        {"CtrlZ", "a\x1A" "b", "a b", "a b"},
+        {"VtFf", "a\vb\fc", "a b c", "a b c"},
+        {"TabEsc", "a\tb\x1B", "a b ", "a b"},
+        {"Del", "a\x7F", "a ", "a"},
+        {"AllBelowBlank", std::string("\x01\x02\x1F", 3), "   ", ""},
         // Letters of the code page stay, 0x98 (unassigned) too.
-        {"Cyrillic", cp1251("Ёж") + "\x98", cp1251("Ёж") + "\x98"},
+        {"Cyrillic", cp1251("Ёж") + "\x98", cp1251("Ёж") + "\x98", cp1251("Ёж") + "\x98"},
     };
     for (const auto& c : cases) {
         dir.write("log.txt", "");
@@ -113,7 +151,7 @@ TEST_F(Results, ControlCharactersInFieldsBecomeBlanks) {
         view.firstName = c.typed;
         runs.SaveResult(c.typed, c.typed);
         EXPECT_EQ(dir.read("log.txt"),
-                  std::string(tutor::texts::kLogStudent) + c.written + "     " + c.written + "\r\n" +
+                  std::string(tutor::texts::kLogStudent) + c.asName + "     " + c.asName + "\r\n" +
                       tutor::texts::kLogTestName + c.written + "\r\n" + tutor::texts::kLogGrade + c.written +
                       "\r\n" + tutor::texts::kLogDate + "30.12.2026\r\n\r\n")
             << c.name;
@@ -132,7 +170,9 @@ TEST_F(Results, RecordStartsOnALineOfItsOwn) {
         {"WholeRecord", rec, rec + rec},
         {"LfEnded", "note\n", "note\n" + rec},
         {"CutInsideALine", cp1251("Название теста"), cp1251("Название теста") + "\r\n" + rec},
-        {"CutAfterCr", "x\r", "x\r\r\n" + rec},
+        {"CutAfterCr", "x\r", "x\r\n" + rec},
+        {"LoneCr", "\r", "\r\n" + rec},
+        {"CrLfEnded", "note\r\n", "note\r\n" + rec},
     };
     for (const auto& c : cases) {
         dir.write("log.txt", c.before);
@@ -163,7 +203,7 @@ protected:
     }
 };
 
-TEST_P(ResultsFailure, ErrorInsteadOfTheBoxAndTheTestStaysFinished) {
+TEST_P(ResultsFailure, ErrorBoxThenTheGradeAndTheRecordIsKept) {
     std::string path = brokenLog(GetParam().name);
     runs.setResultsLogPath(path);
     runs.N3Click(bank);
@@ -172,25 +212,30 @@ TEST_P(ResultsFailure, ErrorInsteadOfTheBoxAndTheTestStaysFinished) {
         view.elapse(runs, TimerId::Timer2);
     }
     view.click(runs, wrongSlot(25));
-    try {
-        view.elapse(runs, TimerId::Timer2);
-        ADD_FAILURE() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), GetParam().code);
-    }
-    EXPECT_TRUE(view.boxes.empty());
+    view.elapse(runs, TimerId::Timer2);
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0].afterBoxes, 0u);  // the error first, then the grade
+    const std::string expected = IoError::messageFor(GetParam().code) + ".\n\n";
+    EXPECT_EQ(view.errors[0].text.compare(0, expected.size(), expected), 0) << view.errors[0].text;
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].second, cp1251("Ваша оценка: «отлично»"));
     EXPECT_EQ(runs.state().Grade, cp1251("«отлично»"));
     EXPECT_EQ(runs.state().QuestionNo, 25);
     EXPECT_FALSE(view.label(LabelId::Label1).visible);
     EXPECT_EQ(view.visibleButtons(), 0);
     EXPECT_FALSE(view.timer(TimerId::Timer2).enabled);
     EXPECT_FALSE(std::filesystem::exists(log + ".gone"));  // the log is never created
+    const auto kept = tutor::Outbox(dir / "outbox").waiting(path);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].record, record("S", "F", "Общий тест", "«отлично»", "30.12.2026"));
 
-    // With the log back in place the next test is recorded as usual.
+    // With the log back in place the next test is recorded, after the one
+    // kept for that log; this one was kept for another path.
     runs.setResultsLogPath(log);
     runGeneral(0);
     EXPECT_EQ(dir.read("log.txt"), record("S", "F", "Общий тест", "«неудовлетворительно»", "30.12.2026"));
-    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes.size(), 2u);
+    EXPECT_EQ(view.errors.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, ResultsFailure,

@@ -21,6 +21,8 @@
 
 #include "core/tests/fake_view.h"
 #include "core/tests/log_check.h"
+#include "core/outbox.h"
+#include "core/platform_log.h"
 #include "core/runs.h"
 #include "core/tests/temp_dir.h"
 
@@ -29,25 +31,54 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// SaveResult in a child process: its I/O error code, 0 when it wrote, 254
-// for anything else it threw.
-int saveInChild(const std::string& log, const std::function<void()>& before = {}) {
-    return inChild([&] {
+// SaveResult in a child process: the log's I/O error code, 0 when it
+// wrote, 254 for anything it threw; the error box's text into *message.
+int saveInChild(const std::string& log, const std::string& outbox, const std::function<void()>& before = {},
+                std::string* message = nullptr) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -3;
+    const int code = inChild([&] {
+        ::close(pipeFds[0]);
         if (before) before();
         tutor::fake::View view;
         view.surname = cp1251("Иванов");
         view.firstName = cp1251("Пётр");
         tutor::TestRuns runs(view);
         runs.setResultsLogPath(log);
+        runs.setOutboxFolder(outbox);
         try {
-            runs.SaveResult(cp1251("Общий тест"), cp1251("«хорошо»"));
-        } catch (const tutor::IoError& e) {
-            return e.code() < 254 ? e.code() : 254;
+            const tutor::SaveReport r = runs.SaveResult(cp1251("Общий тест"), cp1251("«хорошо»"));
+            if (r.outcome == tutor::SaveReport::Outcome::Lost) return 252;
+            if (!view.errors.empty() && ::write(pipeFds[1], view.errors[0].text.data(), view.errors[0].text.size()) < 0)
+                return 251;
+            return r.code < 251 ? r.code : 250;
         } catch (...) {
             return 254;
         }
-        return 0;
     });
+    ::close(pipeFds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    if (message) *message = text;
+    return code;
+}
+
+// The saves of `body` made as another user, where the test runs as root:
+// mode bits and the sticky bit do not stop root.
+std::function<void()> asAnotherUser() {
+    return [] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(253);
+    };
+}
+
+// A process number that no process has now: one that just ended.
+std::int64_t goneProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
 }
 
 // The log may grow to `bytes` more than it holds now, as on a nearly full disk.
@@ -99,10 +130,14 @@ private:
     bool locked_ = false;
 };
 
-void makeLockFile(const std::string& log, std::chrono::seconds age) {
+// A lock file as a writer leaves it, `age` old (ahead when negative), with
+// "host pid" as its note's last line.
+void makeLockFile(const std::string& log, std::chrono::seconds age, const std::string& holder = "") {
     const std::string lock = tutor::ResultsLockPath(log);
     const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     ASSERT_GE(fd, 0);
+    const std::string note = std::string(tutor::texts::kLockNote) + "\r\n" + holder + (holder.empty() ? "" : "\r\n");
+    ASSERT_EQ(::write(fd, note.data(), note.size()), static_cast<ssize_t>(note.size()));
     ::close(fd);
     const timespec then{std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - age), 0};
     const timespec times[2] = {then, then};
@@ -114,18 +149,25 @@ struct Fault {
     int code;          // 0: the record is written
     bool waits;        // the error comes only after the lock wait
     bool othersLock;   // a lock file that is not ours stays
+    const char* says = "";  // in the error box
 };
 void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
 
 class LogFaults : public ::testing::TestWithParam<Fault> {
 protected:
     TempDir dir;
-    // One record is in the log already: it must come through every fault.
+    // Records are in the log already: they must come through every fault. A
+    // few, so that a log allowed to grow by a little still leaves room for
+    // the outbox's file.
     const std::string prior = [] {
-        return cp1251("Протеститрованный: Петрова     Анна\r\nНазвание теста: Общий тест\r\n"
-                      "Оценка за тест: «отлично»\r\nДата сдачи: 29.12.2026\r\n\r\n");
+        std::string p;
+        for (const char* name : {"Петрова     Анна", "Сидоров     Олег", "Кузнецова     Мария", "Орлов     Игорь"})
+            p += cp1251(std::string("Протеститрованный: ") + name + "\r\nНазвание теста: Общий тест\r\n"
+                        "Оценка за тест: «отлично»\r\nДата сдачи: 29.12.2026\r\n\r\n");
+        return p;
     }();
     const std::string log = dir.write("Список тестированных.txt", prior);
+    const std::string outbox = dir / "outbox";
 };
 
 TEST_P(LogFaults, WholeRecordsOnlyAndNoLockLeft) {
@@ -165,31 +207,65 @@ TEST_P(LogFaults, WholeRecordsOnlyAndNoLockLeft) {
             std::filesystem::remove(tutor::ResultsLockPath(log));
         });
     } else if (name == "StaleLock") makeLockFile(log, tutor::kResultsLockStale + std::chrono::seconds(5));
-    else if (name == "FolderTakesNoNewFile") {
+    else if (name == "LockFromTheFuture") makeLockFile(log, -tutor::kResultsLockStale - std::chrono::seconds(60));
+    else if (name == "LockOfAGoneProcessHere")
+        makeLockFile(log, std::chrono::seconds(0), tutor::platform::hostName() + " " + std::to_string(goneProcess()));
+    else if (name == "LockOfARunningProcessHere")
+        makeLockFile(log, std::chrono::seconds(0), tutor::platform::hostName() + " " + std::to_string(::getpid()));
+    else if (name == "LockFromAnotherComputer")
+        makeLockFile(log, std::chrono::seconds(0), "lab-computer-07 4242");
+    else if (name == "StaleLockNobodyHereMayRemove" || name == "FreshLockNobodyHereMayRemove") {
+        // A shared folder with the sticky bit, the lock made by another student.
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root, to write as another user";
+        makeLockFile(log, name[0] == 'S' ? tutor::kResultsLockStale + std::chrono::seconds(5) : std::chrono::seconds(0));
+        ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+        ASSERT_EQ(::chmod(log.c_str(), 0666), 0);
+        before = asAnotherUser();
+    } else if (name == "FolderTakesNoNewFile") {
         // Students may write the log but not the folder: no lock file can be
         // made there, and the record still goes in (under the record lock).
         if (::geteuid() != 0) GTEST_SKIP() << "needs root, to write as another user";
         ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
         ASSERT_EQ(::chmod(log.c_str(), 0666), 0);
-        before = [] {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(253);
-        };
+        std::filesystem::create_directory(outbox);
+        ASSERT_EQ(::chmod(outbox.c_str(), 0777), 0);
+        before = asAnotherUser();
     }
 
+    rusage cpuBefore {};
+    ::getrusage(RUSAGE_CHILDREN, &cpuBefore);
     const auto start = Clock::now();
-    EXPECT_EQ(saveInChild(path, before), c.code);
+    std::string message;
+    EXPECT_EQ(saveInChild(path, outbox, before, &message), c.code);
     const auto waited = Clock::now() - start;
+    rusage cpuAfter {};
+    ::getrusage(RUSAGE_CHILDREN, &cpuAfter);
     if (releaser.joinable()) releaser.join();
     holder.reset();
 
     if (c.waits) {
         EXPECT_GE(waited, tutor::kResultsLockWait);
-    } else if (c.code != 0) {
+        // Waiting is sleeping: a loop that spins burns the whole wait.
+        const double cpu = double(cpuAfter.ru_utime.tv_sec + cpuAfter.ru_stime.tv_sec -
+                                  cpuBefore.ru_utime.tv_sec - cpuBefore.ru_stime.tv_sec) +
+                           double(cpuAfter.ru_utime.tv_usec + cpuAfter.ru_stime.tv_usec -
+                                  cpuBefore.ru_utime.tv_usec - cpuBefore.ru_stime.tv_usec) / 1e6;
+        EXPECT_LT(cpu, 0.3 * double(tutor::kResultsLockWait.count())) << "seconds of CPU while waiting";
+    } else {
         EXPECT_LT(waited, tutor::kResultsLockWait) << "waited for nothing";
     }
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
     std::vector<LogRecord> records;
     EXPECT_TRUE(wholeRecords(dir.read("Список тестированных.txt"), prior, &records));
     EXPECT_EQ(records.size(), c.code == 0 ? 1u : 0u);
+    // What the log did not take waits whole in the outbox.
+    const auto kept = tutor::Outbox(outbox).waiting(path);
+    ASSERT_EQ(kept.size(), c.code == 0 ? 0u : 1u);
+    if (!kept.empty()) {
+        std::vector<LogRecord> keptRecords;
+        EXPECT_TRUE(wholeRecords(kept[0].record, "", &keptRecords));
+        EXPECT_EQ(keptRecords.size(), 1u);
+    }
     EXPECT_EQ(std::filesystem::exists(tutor::ResultsLockPath(log)), c.othersLock);
     EXPECT_FALSE(std::filesystem::exists(tutor::ResultsLockPath(path)) && path != log);
 }
@@ -203,71 +279,98 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"Missing", tutor::kFileNotFound, false, false},
                       Fault{"Folder", tutor::kAccessDenied, false, false},
                       Fault{"Fifo", tutor::kAccessDenied, false, false},
-                      Fault{"LockFileHeld", tutor::kFileLocked, true, true},
-                      Fault{"RecordLockHeld", tutor::kFileLocked, true, false},
+                      Fault{"LockFileHeld", tutor::kFileLocked, true, true, "с какого компьютера — не записано"},
+                      Fault{"RecordLockHeld", tutor::kFileLocked, true, false, "его держит другая программа"},
                       Fault{"LockReleasedWhileWaiting", 0, false, false},
                       Fault{"StaleLock", 0, false, false},
+                      Fault{"LockFromTheFuture", 0, false, false},
+                      Fault{"LockOfAGoneProcessHere", 0, false, false},
+                      Fault{"LockOfARunningProcessHere", tutor::kFileLocked, true, true, "на этом компьютере (процесс"},
+                      Fault{"LockFromAnotherComputer", tutor::kFileLocked, true, true,
+                            "на другом компьютере («lab-computer-07»)"},
+                      Fault{"StaleLockNobodyHereMayRemove", 0, false, true},
+                      Fault{"FreshLockNobodyHereMayRemove", tutor::kFileLocked, true, true},
                       Fault{"FolderTakesNoNewFile", 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LogFaultMessages, LockedLogNamesTheLogAndSaysNothingWasWritten) {
+TEST(LogFaultMessages, LockedLogNamesTheLogAndSaysTheResultIsKept) {
     TempDir dir;
     const std::string log = dir.write("log.txt", "");
     makeLockFile(log, std::chrono::seconds(0));
     tutor::fake::View view;
     tutor::TestRuns runs(view);
     runs.setResultsLogPath(log);
-    try {
-        runs.SaveResult("T", "G");
-        ADD_FAILURE() << "written";
-    } catch (const tutor::IoError& e) {
-        const std::string m = e.what();
-        EXPECT_NE(m.find("\"" + log + "\""), std::string::npos) << m;
-        EXPECT_NE(m.find("no record was written"), std::string::npos) << m;
-    }
+    runs.setOutboxFolder(dir / "outbox");
+    EXPECT_EQ(runs.SaveResult("T", "G").outcome, tutor::SaveReport::Outcome::Kept);
+    ASSERT_EQ(view.errors.size(), 1u);
+    const std::string& m = view.errors[0].text;
+    EXPECT_EQ(m.rfind("I/O error 32: ", 0), 0u) << m;
+    EXPECT_NE(m.find("«" + log + "»"), std::string::npos) << m;
+    EXPECT_NE(m.find("будет дописан в журнал"), std::string::npos) << m;
     EXPECT_EQ(dir.read("log.txt"), "");
 }
 
 // Writers, each a process appending `records` records to the log by its own
-// path; returns how many records failed.
-int writeFromProcesses(const std::vector<std::string>& logs, int records) {
+// path (surname W<writer>, first name R<record>).
+struct Writers {
+    std::vector<std::string> logs;
+    int records = 100;
+    std::string outboxes;                // writer w keeps what fails in outboxes/w
+    std::function<void()> before;        // first thing in each writer
+    std::size_t failing = 0;             // the first ones: the log may not grow by a record for them
+};
+
+// How many saves did not end as they should: written, or kept for a failing writer.
+int writeFromProcesses(const Writers& ws) {
     std::vector<pid_t> pids;
-    for (std::size_t w = 0; w < logs.size(); ++w) {
+    for (std::size_t w = 0; w < ws.logs.size(); ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
+            if (ws.before) ws.before();
+            const bool failing = w < ws.failing;
+            if (failing) std::signal(SIGXFSZ, SIG_IGN);
             tutor::fake::View view;
             tutor::TestRuns runs(view);
-            runs.setResultsLogPath(logs[w]);
+            runs.setResultsLogPath(ws.logs[w]);
+            runs.setOutboxFolder(ws.outboxes.empty() ? std::string() : ws.outboxes + "/" + std::to_string(w));
             view.surname = "W" + std::to_string(w);
-            int failed = 0;
-            for (int r = 0; r < records; ++r) {
+            int wrong = 0;
+            for (int r = 0; r < ws.records; ++r) {
                 view.firstName = "R" + std::to_string(r);
-                try {
-                    runs.SaveResult("T", "G");
-                } catch (const tutor::IoError& e) {
-                    if (failed++ == 0) std::fprintf(stderr, "writer %zu: %s\n", w, e.what());
+                if (failing) {
+                    // Room for less than half a record: its write is cut short or
+                    // refused, also when another writer's cut write was in the log
+                    // for a moment.
+                    struct stat st {};
+                    ::stat(ws.logs[w].c_str(), &st);
+                    const rlimit lim{static_cast<rlim_t>(st.st_size) + 30, RLIM_INFINITY};
+                    ::setrlimit(RLIMIT_FSIZE, &lim);
                 }
+                const tutor::SaveReport report = runs.SaveResult("T", "G");
+                const auto expected = failing ? tutor::SaveReport::Outcome::Kept : tutor::SaveReport::Outcome::Written;
+                if (report.outcome != expected && wrong++ == 0)
+                    std::fprintf(stderr, "writer %zu: %s\n", w, report.message.c_str());
             }
-            ::_exit(failed > 255 ? 255 : failed);
+            ::_exit(wrong > 255 ? 255 : wrong);
         }
         if (pid < 0) return -1;
         pids.push_back(pid);
     }
-    int failed = 0;
+    int wrong = 0;
     for (pid_t pid : pids) {
         int status = 0;
         if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-        failed += WEXITSTATUS(status);
+        wrong += WEXITSTATUS(status);
     }
-    return failed;
+    return wrong;
 }
 
-void expectEveryRecordOnceWhole(const std::string& log, std::size_t count) {
+void expectEveryRecordOnceWhole(const std::string& log, std::size_t count, const std::string& prior = "") {
     std::vector<LogRecord> records;
     const std::string bytes = TempDir::slurp(log);
     std::size_t bad = 0;
-    ASSERT_TRUE(wholeRecords(bytes, "", &records, &bad))
-        << "a torn or interleaved record at byte " << bad << " of " << bytes.size() << ", after "
+    ASSERT_TRUE(wholeRecords(bytes, prior, &records, &bad))
+        << "a torn or interleaved record or a stray line at byte " << bad << " of " << bytes.size() << ", after "
         << records.size() << " whole ones: " << ::testing::PrintToString(bytes.substr(bad, 300));
     std::set<std::string> seen;
     for (const LogRecord& r : records) seen.insert(r.student);
@@ -279,8 +382,50 @@ void expectEveryRecordOnceWhole(const std::string& log, std::size_t count) {
 TEST(LogWriters, FiftyProcessesOfAHundredRecordsEach) {
     TempDir dir;
     const std::string log = dir.write("log.txt", "");
-    EXPECT_EQ(writeFromProcesses(std::vector<std::string>(50, log), 100), 0);
+    EXPECT_EQ(writeFromProcesses({std::vector<std::string>(50, log), 100, dir / "outbox", {}, 0}), 0);
     expectEveryRecordOnceWhole(log, 5000);
+}
+
+// Students who may write the log but not its folder: the record lock is
+// the only lock, and it must last from the look at the log's end to the sync.
+TEST(LogWriters, FiftyProcessesWhereNoLockFileCanBeMade) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to write as another user";
+    TempDir dir;
+    const std::string log = dir.write("log.txt", "");
+    ASSERT_EQ(::chmod(log.c_str(), 0666), 0);
+    std::filesystem::create_directory(dir / "outbox");
+    ASSERT_EQ(::chmod((dir / "outbox").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_EQ(writeFromProcesses({std::vector<std::string>(50, log), 40, dir / "outbox", asAnotherUser(), 0}), 0);
+    expectEveryRecordOnceWhole(log, 2000);
+}
+
+// Writers whose records fail part-way roll back only what they wrote: the
+// records of the others all stay whole, and the failed ones wait in the outbox.
+TEST(LogWriters, ARollbackNeverCutsAnotherWritersRecord) {
+    for (const bool lockFile : {true, false}) {
+        SCOPED_TRACE(lockFile ? "with the lock file" : "under the record lock alone");
+        if (!lockFile && ::geteuid() != 0) continue;  // needs root, to write as another user
+        TempDir dir;
+        std::string prior;
+        for (int i = 0; i < 20; ++i)
+            prior += std::string(tutor::texts::kLogStudent) + "P     " + std::to_string(i) + "\r\n" +
+                     tutor::texts::kLogTestName + "T\r\n" + tutor::texts::kLogGrade + "G\r\n" +
+                     tutor::texts::kLogDate + "D\r\n\r\n";
+        const std::string log = dir.write("log.txt", prior);
+        Writers ws{std::vector<std::string>(20, log), 30, dir / "outbox", {}, 8};
+        if (!lockFile) {
+            ASSERT_EQ(::chmod(log.c_str(), 0666), 0);
+            std::filesystem::create_directory(dir / "outbox");
+            ASSERT_EQ(::chmod((dir / "outbox").c_str(), 0777), 0);
+            ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+            ws.before = asAnotherUser();
+        }
+        EXPECT_EQ(writeFromProcesses(ws), 0);
+        expectEveryRecordOnceWhole(log, 12 * 30, prior);
+        for (std::size_t w = 0; w < ws.failing; ++w)
+            EXPECT_EQ(tutor::Outbox(dir / ("outbox/" + std::to_string(w))).waiting(log).size(), 30u) << w;
+    }
 }
 
 // Two computers sharing the folder, as two mounts of one folder on this one.
@@ -303,7 +448,7 @@ TEST(LogWriters, TwoMountsOfOneFolder) {
     ASSERT_TRUE(std::filesystem::exists(logB)) << "the two folders are not one";
     std::vector<std::string> logs(25, logA);
     logs.insert(logs.end(), 25, logB);
-    EXPECT_EQ(writeFromProcesses(logs, 100), 0);
+    EXPECT_EQ(writeFromProcesses({logs, 100, dirs[0] + "/outbox", {}, 0}), 0);
     expectEveryRecordOnceWhole(dirs.size() > 2 ? dirs[2] + "/log.txt" : logA, 5000);
 }
 

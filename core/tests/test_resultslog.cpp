@@ -4,14 +4,13 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <iconv.h>
 #include <algorithm>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/tests/fake_view.h"
+#include "core/tests/special_files.h"
 #include "core/resultslog.h"
 #include "core/runs.h"
 #include "core/tests/temp_dir.h"
@@ -24,23 +23,10 @@ using namespace tutor::testutil;
 
 namespace {
 
-std::string fromCp1251(const std::string& bytes) {
-    iconv_t cd = ::iconv_open("UTF-8", "CP1251");
-    std::string in = bytes, out(bytes.size() * 3 + 1, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    std::size_t il = in.size(), ol = out.size();
-    std::size_t rc = ::iconv(cd, &ip, &il, &op, &ol);
-    ::iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("not CP1251");
-    out.resize(out.size() - ol);
-    return out;
-}
-
 // What the reader said, written readably (UTF-8) for comparison.
 struct Collect : tutor::LogSink {
-    LogEncoding enc = LogEncoding::Windows1251;
-    int encodingCalls = 0;
+    int encodingsCalls = 0;
+    tutor::LogEncodings found;
     std::vector<std::string> records, problems;
     struct Owned {
         std::string surname, firstName, test, grade, date;
@@ -49,24 +35,29 @@ struct Collect : tutor::LogSink {
     };
     std::vector<Owned> full;
 
-    std::string text(std::string_view v) const {
-        std::string s(v);
-        return enc == LogEncoding::Utf8 ? s : fromCp1251(s);
+    static std::string text(std::string_view v, LogEncoding enc) {
+        return enc == LogEncoding::Utf8 ? std::string(v) : fromCp1251(v);
     }
-    void encoding(LogEncoding e, bool) override {
-        enc = e;
-        ++encodingCalls;
+    void encodings(const tutor::LogEncodings& e) override {
+        found = e;
+        ++encodingsCalls;
     }
     void record(const LogRecord& r) override {
+        EXPECT_EQ(encodingsCalls, 0);  // told last
         full.push_back({std::string(r.surname), std::string(r.firstName), std::string(r.test), std::string(r.grade),
                         std::string(r.date), r.mark, r.line});
-        records.push_back(text(r.surname) + "|" + text(r.firstName) + "|" + text(r.test) + "|" + text(r.grade) +
-                          "|" + std::to_string(r.mark) + "|" + text(r.date) + "|" + std::to_string(r.line));
+        const auto t = [&](std::string_view v) { return text(v, r.enc); };
+        records.push_back(t(r.surname) + "|" + t(r.firstName) + "|" + t(r.test) + "|" + t(r.grade) + "|" +
+                          std::to_string(r.mark) + "|" + t(r.date) + "|" + std::to_string(r.line) +
+                          (r.enc == LogEncoding::Utf8 ? r.valid ? "|utf8" : "|utf8 invalid" : ""));
     }
     void problem(const LogProblem& p) override {
         std::string s;
         switch (p.kind) {
-        case LogProblemKind::Utf8File: s = p.utf8Valid ? "utf8" : "utf8 invalid"; break;
+        case LogProblemKind::Utf8File:
+            s = "encodings utf8 " + std::to_string(p.encodings.utf8) + " cp1251 " + std::to_string(p.encodings.cp1251) +
+                (p.encodings.bom ? " bom" : "") + (p.encodings.utf8Invalid ? " invalid" : "");
+            break;
         case LogProblemKind::TornRecord:
             s = "torn " + std::to_string(p.line) + "-" + std::to_string(p.lastLine) + " at " +
                 std::to_string(p.brokenAt) + " want " + std::to_string(p.missingLabel);
@@ -75,7 +66,7 @@ struct Collect : tutor::LogSink {
             s = "stray " + std::to_string(p.line) + "-" + std::to_string(p.lastLine);
             break;
         case LogProblemKind::NoEmptyLine: s = "noempty " + std::to_string(p.line); break;
-        case LogProblemKind::UnknownGrade: s = "grade " + std::to_string(p.line) + " " + text(p.grade); break;
+        case LogProblemKind::UnknownGrade: s = "grade " + std::to_string(p.line) + " " + text(p.grade, p.enc); break;
         }
         problems.push_back(s);
     }
@@ -120,10 +111,39 @@ const LogCase kCases[] = {
     {"Whole", kIvanov + kPetrova, Form::Crlf, {kIvanovAt1, kPetrovaAt6}, {}},
     {"EmptyFile", "", Form::Crlf, {}, {}},
     {"LfOnly", kIvanov + kPetrova, Form::Lf, {kIvanovAt1, kPetrovaAt6}, {}},
-    {"Utf8Bom", kIvanov + kPetrova, Form::Utf8Bom, {kIvanovAt1, kPetrovaAt6}, {"utf8"}},
-    {"Utf8NoBom", kIvanov + kPetrova, Form::Utf8, {kIvanovAt1, kPetrovaAt6}, {"utf8"}},
-    {"Utf8BomBadBytes", "\xEF\xBB\xBF" + kIvanov + "\xFF\n", Form::Raw,
-     {"Иванов|Пётр|Общий тест|«хорошо»|4|30.12.2026|1"}, {"utf8 invalid", "stray 6-6"}},
+    {"Utf8Bom", kIvanov + kPetrova, Form::Utf8Bom, {kIvanovAt1 + "|utf8", kPetrovaAt6 + "|utf8"},
+     {"encodings utf8 2 cp1251 0 bom"}},
+    {"Utf8NoBom", kIvanov + kPetrova, Form::Utf8, {kIvanovAt1 + "|utf8", kPetrovaAt6 + "|utf8"},
+     {"encodings utf8 2 cp1251 0"}},
+    {"Utf8BomBadBytesOutsideRecords", "\xEF\xBB\xBF" + kIvanov + "\xFF\n", Form::Raw, {kIvanovAt1 + "|utf8"},
+     {"stray 6-6", "encodings utf8 1 cp1251 0 bom"}},
+    {"Utf8RecordWithBadBytes",
+     "Протеститрованный: Иванов     П\xF1тр\nНазвание теста: Общий тест\nОценка за тест: «хорошо»\n"
+     "Дата сдачи: 30.12.2026\n\n" + kPetrova,
+     Form::Raw, {"Иванов|П\xF1тр|Общий тест|«хорошо»|4|30.12.2026|1|utf8 invalid", kPetrovaAt6 + "|utf8"},
+     {"encodings utf8 2 cp1251 0 invalid"}},
+    // An editor re-saved the log as UTF-8; the program went on appending
+    // Windows-1251 records to it. Each record is read in its own encoding.
+    {"Utf8ThenCp1251", onDisk(kIvanov, Form::Utf8Bom) + onDisk(kPetrova, Form::Crlf), Form::Raw,
+     {kIvanovAt1 + "|utf8", kPetrovaAt6}, {"encodings utf8 1 cp1251 1 bom"}},
+    {"Utf8NoBomThenCp1251", onDisk(kIvanov, Form::Utf8) + onDisk(kPetrova, Form::Crlf), Form::Raw,
+     {kIvanovAt1 + "|utf8", kPetrovaAt6}, {"encodings utf8 1 cp1251 1"}},
+    {"Cp1251ThenUtf8", onDisk(kIvanov, Form::Crlf) + onDisk(kPetrova, Form::Utf8), Form::Raw,
+     {kIvanovAt1, kPetrovaAt6 + "|utf8"}, {"encodings utf8 1 cp1251 1"}},
+    // A log made as an empty UTF-8 file with a byte order mark, then written by the program.
+    {"BomThenCp1251", "\xEF\xBB\xBF" + onDisk(kIvanov + kPetrova, Form::Crlf), Form::Raw, {kIvanovAt1, kPetrovaAt6},
+     {"encodings utf8 0 cp1251 2 bom"}},
+    {"BomOnly", "\xEF\xBB\xBF", Form::Raw, {}, {"encodings utf8 0 cp1251 0 bom"}},
+    // Half a record in each encoding is no record.
+    {"EncodingChangesInsideARecord",
+     onDisk("Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\n", Form::Utf8) +
+         onDisk("Оценка за тест: «хорошо»\nДата сдачи: 30.12.2026\n\n", Form::Crlf) + onDisk(kPetrova, Form::Crlf),
+     Form::Raw, {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|6"},
+     {"torn 1-5 at 3 want 2"}},
+    {"UnknownGradeInUtf8",
+     "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\nОценка за тест: пять\n"
+     "Дата сдачи: 30.12.2026\n\n",
+     Form::Utf8, {"Иванов|Пётр|Общий тест|пять|0|30.12.2026|1|utf8"}, {"grade 3 пять", "encodings utf8 1 cp1251 0"}},
     {"TornInTheMiddle",
      kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\n" + kPetrova, Form::Crlf,
      {kIvanovAt1, "Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|8"},
@@ -193,7 +213,7 @@ TEST_P(LogCases, InMemory) {
     const LogCase& c = GetParam();
     Collect got;
     tutor::ParseResultsLog(onDisk(c.log, c.form), got);
-    EXPECT_EQ(got.encodingCalls, 1);
+    EXPECT_EQ(got.encodingsCalls, 1);
     EXPECT_EQ(got.records, c.records);
     EXPECT_EQ(got.problems, c.problems);
 }
@@ -203,54 +223,31 @@ TEST_P(LogCases, FromAFile) {
     TempDir dir;
     Collect got;
     tutor::ReadResultsLog(dir.write("log.txt", onDisk(c.log, c.form)), got);
-    EXPECT_EQ(got.encodingCalls, 1);
+    EXPECT_EQ(got.encodingsCalls, 1);
     EXPECT_EQ(got.records, c.records);
     EXPECT_EQ(got.problems, c.problems);
-}
-
-// Pieces read on several threads, put back in order, say what one reader says,
-// wherever the cuts and the window ends fall.
-Collect inPieces(const std::string& path, unsigned threads, std::size_t window) {
-    Collect all;
-    int sinks = 0;
-    tutor::ReadResultsLogInPieces(
-        path, [] { return std::make_unique<Collect>(); },
-        [&](tutor::LogSink& s) {
-            auto& c = static_cast<Collect&>(s);
-            EXPECT_EQ(c.encodingCalls, 1);
-            if (sinks++ == 0) all.enc = c.enc;
-            EXPECT_EQ(c.enc, all.enc);
-            all.records.insert(all.records.end(), c.records.begin(), c.records.end());
-            all.problems.insert(all.problems.end(), c.problems.begin(), c.problems.end());
-        },
-        {threads, window});
-    all.encodingCalls = sinks > 0;
-    return all;
-}
-
-TEST_P(LogCases, InPieces) {
-    const LogCase& c = GetParam();
-    TempDir dir;
-    std::string path = dir.write("log.txt", onDisk(c.log, c.form));
-    const std::pair<unsigned, std::size_t> ways[] = {{1, 1}, {2, 1}, {3, 5}, {2, 16}, {8, 7}, {3, 40}, {2, 1000}};
-    for (auto [threads, window] : ways) {
-        Collect got = inPieces(path, threads, window);
-        EXPECT_EQ(got.records, c.records) << threads << " threads, window " << window;
-        EXPECT_EQ(got.problems, c.problems) << threads << " threads, window " << window;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, LogCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResultsLogFile, CannotBeRead) {
+    // Nothing but a regular file is read, and nothing blocks: a FIFO at the
+    // log's path would wait for a writer for ever, /dev/zero never ends.
+    using namespace tutor::testutil::special;
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
+    const int notRegular = tutor::LogFileError::kNotRegularFile;
     struct {
         std::string path;
+        Maker make;
         int err;
-    } cases[] = {{dir / "missing.txt", ENOENT}, {dir / "folder", EISDIR}, {dir / "no/log.txt", ENOENT}};
+    } cases[] = {{dir / "missing.txt", nullptr, ENOENT}, {dir / "folder", nullptr, EISDIR},
+                 {dir / "no/log.txt", nullptr, ENOENT},  {dir / "fifo", makeFifo, notRegular},
+                 {dir / "socket", makeSocket, notRegular}, {dir / "zero", makeZero, notRegular},
+                 {dir / "null", makeNull, notRegular}};
     for (const auto& c : cases) {
+        if (c.make && !c.make(c.path)) continue;  // this machine has none
         Collect got;
         try {
             tutor::ReadResultsLog(c.path, got);
@@ -293,27 +290,7 @@ TEST(ResultsLogFile, OverlongLineIsSkipped) {
     }
 }
 
-// All the cases one after another, as one long damaged log.
-TEST(ResultsLogFile, PiecesOfALongDamagedLog) {
-    std::string log;
-    for (int round = 0; round < 20; ++round)
-        for (const LogCase& c : kCases)
-            if (c.form == Form::Crlf || c.form == Form::Lf) log += onDisk(c.log, c.form) + (round % 2 ? "\r\n" : "");
-    TempDir dir;
-    std::string path = dir.write("log.txt", log);
-    Collect one;
-    tutor::ReadResultsLog(path, one);
-    ASSERT_GT(one.records.size(), 500u);
-    ASSERT_GT(one.problems.size(), 300u);
-    for (unsigned threads : {2u, 5u})
-        for (std::size_t window : {61u, 997u, 4096u}) {
-            Collect got = inPieces(path, threads, window);
-            EXPECT_EQ(got.records, one.records) << threads << " threads, window " << window;
-            EXPECT_EQ(got.problems, one.problems) << threads << " threads, window " << window;
-        }
-}
-
-// Logs cut, spliced and repeated at random places (a fixed seed): the three
+// Logs cut, spliced and repeated at random places (a fixed seed): the two
 // ways of reading agree on every one, and line numbers stay inside the file.
 TEST(ResultsLogFile, ReadersAgreeOnMangledLogs) {
     std::string base;
@@ -343,11 +320,6 @@ TEST(ResultsLogFile, ReadersAgreeOnMangledLogs) {
         ASSERT_EQ(file.problems, mem.problems) << "round " << round;
         const std::uint64_t lines = static_cast<std::uint64_t>(std::count(log.begin(), log.end(), '\n')) + 1;
         for (const auto& r : mem.full) ASSERT_LE(r.line + 3, lines) << "round " << round;
-        for (auto [threads, window] : {std::pair{3u, 7u}, std::pair{4u, 64u}}) {
-            Collect got = inPieces(path, threads, window);
-            ASSERT_EQ(got.records, mem.records) << "round " << round << ", " << threads << " threads";
-            ASSERT_EQ(got.problems, mem.problems) << "round " << round << ", " << threads << " threads";
-        }
     }
 }
 
@@ -392,7 +364,8 @@ TEST(ResultsLog, RoundTripThroughSaveResult) {
     Collect got;
     tutor::ReadResultsLog(dir / "log.txt", got);
     EXPECT_TRUE(got.problems.empty());
-    EXPECT_EQ(got.enc, LogEncoding::Windows1251);
+    EXPECT_TRUE(got.found.allCp1251());
+    EXPECT_EQ(got.found.cp1251, std::size(rows));
     ASSERT_EQ(got.full.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto& r = got.full[i];

@@ -186,22 +186,6 @@ TEST(TextFileErrors, FifoWithAWriterIsNotRead) {
     ::close(writer);
 }
 
-TEST(TextFileErrors, BoundHoldsWhileReading) {
-    // The size at the open passes; the file then grows past the bound, as a
-    // file still being copied in does, and the read stops there.
-    TempDir dir;
-    const std::string path = dir.write("bank.txt", "1\r\nQ\r\n");
-    TestFile f;
-    f.openRead(path);
-    ASSERT_TRUE(makeSized(path, tutor::kMaxBankBytes + 1));
-    try {
-        while (!f.eof()) f.readLine();
-        ADD_FAILURE() << "read past the bound";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), tutor::kFileTooLarge);
-    }
-}
-
 TEST(TextFileErrors, FileOfExactlyTheBoundIsRead) {
     TempDir dir;
     const std::string path = dir / "bank.txt";
@@ -237,14 +221,18 @@ TEST(TextFile, ReopeningClosesTheFirstFile) {
     const std::string a = dir.write("a.txt", "a"), b = dir.write("b.txt", "b");
     const int before = tutor::testutil::openDescriptors();
     TestFile f;
-    f.openRead(a);
+    f.openAppend(a);
     EXPECT_EQ(tutor::testutil::openDescriptors(), before + 1);
-    f.openRead(b);
-    EXPECT_EQ(tutor::testutil::openDescriptors(), before + 1);
+    f.openRead(b);  // read whole at the open: nothing stays open
+    EXPECT_TRUE(f.isOpen());
+    EXPECT_EQ(tutor::testutil::openDescriptors(), before);
     EXPECT_EQ(f.readLine(), "b");
     f.openAppend(a);
     EXPECT_EQ(tutor::testutil::openDescriptors(), before + 1);
+    f.openAppend(b);
+    EXPECT_EQ(tutor::testutil::openDescriptors(), before + 1);
     f.close();
+    EXPECT_FALSE(f.isOpen());
     EXPECT_EQ(tutor::testutil::openDescriptors(), before);
 }
 

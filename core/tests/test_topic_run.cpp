@@ -381,18 +381,17 @@ TEST_F(TopicRun, NewTopicTestStopsARunningGeneralTest) {
     EXPECT_EQ(view.boxes[0].second, kYourResult + std::string(kGradeFail));
 }
 
-TEST_F(TopicRun, FailedLogShowsNoBoxAndTheRunStaysFinished) {
+TEST_F(TopicRun, FailedLogShowsTheErrorThenTheGradeAndTheRunStaysFinished) {
     Load("T", 1, OneStatementEach(1), false);
     std::filesystem::remove(logPath);
     Click(true);
     runs.Timer1Timer();
-    try {
-        runs.Timer1Timer();
-        FAIL() << "no error";
-    } catch (const tutor::IoError& e) {
-        EXPECT_EQ(e.code(), tutor::kFileNotFound);
-    }
-    EXPECT_TRUE(view.boxes.empty());
+    runs.Timer1Timer();
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0].text.rfind("File not found.", 0), 0u) << view.errors[0].text;
+    EXPECT_EQ(view.errors[0].afterBoxes, 0u);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].first, tutor::BoxKind::Information);
     EXPECT_EQ(runs.state().Grade, kGradeFail);
     EXPECT_FALSE(view.label(LabelId::Label1).visible);
     EXPECT_EQ(view.visibleButtons(), 0);

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "packaging/tests/layout.h"
 
 namespace {
@@ -200,6 +203,57 @@ private slots:
             QVERIFY2(contents(folder + QLatin1Char('/') + file) == contents(data_ + QLatin1Char('/') + file), qPrintable(file));
         QVERIFY(QFileInfo(folder + QStringLiteral("/Тесты/Список тестированных.txt")).isWritable());
         QVERIFY2(QDir(elsewhere.path()).isEmpty(), "the launcher wrote into the folder it was started from");
+        // The log holds names and grades: nobody else may look in, whatever the umask.
+        auto mode = [](const QString& path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(mode(folder + QStringLiteral("/Тесты")), 0700);
+        for (const QString& file : layout::filesUnder(data_))
+            QVERIFY2(mode(folder + QLatin1Char('/') + file) == 0600, qPrintable(file));
+    }
+
+    void unusableOwnFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("log is a folder") << QStringLiteral("folder") << QStringLiteral("на месте файла «Тесты/Список тестированных.txt» папка");
+        QTest::newRow("log is a FIFO") << QStringLiteral("fifo") << QStringLiteral("не обычный файл, а канал");
+        QTest::newRow("log links nowhere") << QStringLiteral("dangling") << QStringLiteral("ссылка на «");
+        QTest::newRow("log read-only") << QStringLiteral("read-only") << QStringLiteral("chmod u+w");
+        QTest::newRow("bank unreadable") << QStringLiteral("unreadable") << QStringLiteral("chmod u+r");
+    }
+    void unusableOwnFolderIsRefused()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(QString, says);
+        if ((spoil == QStringLiteral("read-only") || spoil == QStringLiteral("unreadable")) && ::geteuid() == 0)
+            QSKIP("rights do not stop root");
+        QTemporaryDir home;
+        const QString tests = home.path() + QStringLiteral("/.local/share/logic-tutor/Тесты");
+        QVERIFY(QDir().mkpath(tests));
+        const QString log = tests + QStringLiteral("/Список тестированных.txt");
+        const QByteArray path = QFile::encodeName(log);
+        if (spoil == QStringLiteral("folder"))
+            QVERIFY(QDir().mkdir(log));
+        else if (spoil == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (spoil == QStringLiteral("dangling"))
+            QCOMPARE(::symlink("/nowhere/log.txt", path.constData()), 0);
+        else if (spoil == QStringLiteral("read-only")) {
+            QVERIFY(QFile(log).open(QIODevice::WriteOnly));
+            QVERIFY(QFile::setPermissions(log, QFile::ReadOwner));
+        } else {
+            const QString bank = tests + QStringLiteral("/Общий тест.txt");
+            QVERIFY(QFile(bank).open(QIODevice::WriteOnly));
+            QVERIFY(QFile::setPermissions(bank, QFile::WriteOwner));
+        }
+        const layout::Run start = layout::run(installed(QStringLiteral("bin/logic-tutor")), {},
+                                              freshUser(home.path()), 30000);
+        QVERIFY2(start.exitCode == 1, qPrintable(start.output));
+        QVERIFY2(start.output.contains(says), qPrintable(start.output));
+        QVERIFY2(!start.output.contains(QStringLiteral("exists")), qPrintable(start.output));
     }
 
     void laterStartsKeepWhatIsThere()
@@ -289,6 +343,8 @@ private slots:
         QTest::newRow("missing") << QStringLiteral("share/nowhere") << QStringList{} << QStringLiteral("не найдена");
         QTest::newRow("empty") << QStringLiteral("share") << QStringList{} << QStringLiteral("Тесты/Общий тест.txt");
         QTest::newRow("no log") << QStringLiteral("share") << noLog << QStringLiteral("Тесты/Список тестированных.txt");
+        QTest::newRow("log is a FIFO") << QStringLiteral("share") << (noLog << QStringLiteral("fifo"))
+                                       << QStringLiteral("не обычный файл, а канал");
     }
     void unusableLabFolderIsRefused()
     {
@@ -299,6 +355,11 @@ private slots:
         QVERIFY(QDir(base.path()).mkpath(QStringLiteral("share")));
         const QString lab = base.filePath(folder);
         for (const QString& file : files) {
+            if (file == QStringLiteral("fifo")) {
+                const QByteArray log = QFile::encodeName(lab + QStringLiteral("/Тесты/Список тестированных.txt"));
+                QCOMPARE(::mkfifo(log.constData(), 0666), 0);
+                continue;
+            }
             QDir().mkpath(QFileInfo(lab + QLatin1Char('/') + file).path());
             QVERIFY(QFile::copy(data_ + QLatin1Char('/') + file, lab + QLatin1Char('/') + file));
         }

@@ -157,4 +157,40 @@ TEST_F(TheoryFile, FifoIsRefusedWithoutBlocking)
     expectOpenError(kName, "Cannot open file \"" + full(kName) + "\". Not a regular file");
 }
 
+// Only a regular text of at most the banks' bound is read; anything else is
+// refused at once with the reason, as the window shows it.
+TEST_F(TheoryFile, RefusedWithTheReason)
+{
+    struct {
+        const char* name;
+        bool (*make)(const std::string& path);
+        std::string message;  // after the quoted full path
+    } cases[] = {
+        {"over the bound",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary).close();
+             fs::resize_file(p, tutor::kMaxTheoryBytes + 1);  // sparse: no disk used
+             return true;
+         },
+         "It is larger than 16 MiB (16777216 bytes), the most the theory text may hold"},
+        {"/dev/zero", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
+         "Not a regular file"},
+        {"folder", [](const std::string& p) { return fs::create_directory(p); }, "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name[0] == '/' ? "zero" : c.name) + ".txt";
+        ASSERT_TRUE(c.make(name));
+        const char* verb = c.message.rfind("It is", 0) == 0 ? "read" : "open";
+        expectOpenError(name, std::string("Cannot ") + verb + " file \"" + full(name) + "\". " + c.message);
+    }
+}
+
+TEST_F(TheoryFile, FileOfExactlyTheBoundIsRead)
+{
+    std::ofstream(kName, std::ios::binary).close();
+    fs::resize_file(kName, tutor::kMaxTheoryBytes);
+    EXPECT_EQ(tutor::readTheoryFile(kName).size(), tutor::kMaxTheoryBytes);
+}
+
 }  // namespace

@@ -6,11 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
-#include <iconv.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/cp1251.h"
 #include "results/outputs.h"
 #include "core/tests/temp_dir.h"
 #include "results/text.h"
@@ -46,23 +46,14 @@ protected:
     std::string log(const std::string& name, const std::string& bytes) { return dir.write(name, bytes); }
 };
 
-// Qt's converter (through ICU) against the C library's, byte by byte; the
-// C library has no character for 0x98, which ICU passes on as U+0098.
-TEST(ToUtf8, EveryByteAsTheCLibraryConvertsIt) {
+// The tool's table of each byte's UTF-8 holds what the core's codec gives
+// (itself checked against the system converters' table).
+TEST(ToUtf8, EveryByteAsTheCodecConvertsIt) {
     results::ToUtf8 utf8;
-    iconv_t cd = ::iconv_open("UTF-8", "CP1251");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
     for (int b = 0; b < 256; ++b) {
-        char in = static_cast<char>(b), out[8];
-        char* ip = &in;
-        char* op = out;
-        std::size_t il = 1, ol = sizeof out;
-        std::string want = ::iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)
-                               ? std::string("\xC2\x98")
-                               : std::string(out, sizeof out - ol);
-        EXPECT_EQ(utf8(std::string(1, in)), want) << "byte " << b;
+        const std::string in(1, static_cast<char>(b));
+        EXPECT_EQ(utf8(in), tutor::cp1251::toUtf8(in)) << "byte " << b;
     }
-    ::iconv_close(cd);
     // A whole text, as the fields are converted.
     EXPECT_EQ(utf8(cp1251("Пётр «Ё» №1")), "Пётр «Ё» №1");
     utf8.setSource(tutor::LogEncoding::Utf8, false);
@@ -110,6 +101,50 @@ TEST_F(Cli, Utf8LogGivesTheSameRowsAndSaysSo) {
                          "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n");
         EXPECT_EQ(r.err, path + ":0: файл сохранён в UTF-8, а не в Windows-1251; прочитан как UTF-8\n");
         EXPECT_EQ(r.status, 1);
+    }
+}
+
+// An editor re-saved the log as UTF-8 (with a byte order mark or without),
+// and the program went on appending Windows-1251: no record is lost.
+TEST_F(Cli, LogResavedAsUtf8ThenAppendedKeepsEveryRecord) {
+    const std::string before = record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026") +
+                               record("Петрова", "Анна", "Общий тест", "«отлично»", "30.12.2026");
+    const std::string after = record("Сидоров", "Олег", "Понятие_Вариант№1", "«удовлетворительно»", "31.12.2026");
+    const std::string rows = "\xEF\xBB\xBF"
+                             "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n"
+                             "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n"
+                             "Петрова;Анна;Общий тест;«отлично»;5;30.12.2026;6\r\n"
+                             "Сидоров;Олег;Понятие_Вариант№1;«удовлетворительно»;3;31.12.2026;11\r\n";
+    for (std::string bom : {"", "\xEF\xBB\xBF"}) {
+        const std::string path = log("log.txt", bom + fromCp1251(before) + after);
+        const std::string said = path + ":0: записей в UTF-8: 2, в Windows-1251: 1 (файл пересохранили в UTF-8, а "
+                                        "программа дописывает в Windows-1251); каждая прочитана в своей кодировке\n";
+        for (const char* mode : {"--csv", "--json"}) {
+            Outcome r = run({mode, path});
+            if (std::string(mode) == "--csv") EXPECT_EQ(r.out, rows);
+            else EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out))["records"].toArray().size(), 3);
+            EXPECT_EQ(r.err, said) << mode;
+            EXPECT_EQ(r.status, 1) << mode;
+        }
+    }
+    // A log made as an empty UTF-8 file, then written by the program.
+    const std::string path = log("log.txt", "\xEF\xBB\xBF" + before);
+    Outcome r = run({"--csv", path});
+    EXPECT_EQ(r.out, rows.substr(0, rows.find("Сидоров")));
+    EXPECT_EQ(r.err, path + ":0: файл начинается с метки UTF-8, а записи в нём в Windows-1251; прочитаны как "
+                            "Windows-1251\n");
+}
+
+// A FIFO at the log's path would wait for a writer for ever, and /dev/zero
+// never ends: neither is read.
+TEST_F(Cli, OnlyRegularFilesAreRead) {
+    const std::string fifo = dir / "fifo", zero = dir / "zero";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string& path : {fifo, zero}) {
+        Outcome r = run({"--csv", path});
+        EXPECT_EQ(r.err, path + ":0: это не обычный файл, а канал, устройство или сокет; не читается\n");
+        EXPECT_EQ(r.status, 2);
     }
 }
 

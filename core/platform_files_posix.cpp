@@ -1,0 +1,100 @@
+#include "core/platform_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tutor::platform {
+
+PathKind pathKind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return PathKind::None;
+    if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+InputFile::~InputFile() { close(); }
+
+void InputFile::close() {
+    if (handle_ == kNone) return;
+    ::close(static_cast<int>(handle_));  // nothing was written: nothing to lose here
+    handle_ = kNone;
+}
+
+int InputFile::open(const std::string& path, std::uint64_t bound) {
+    close();
+    // Without blocking: opening a FIFO would wait for a writer for ever.
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int result = 0;
+    if (::fstat(fd, &st) != 0) result = errno;
+    else if (S_ISDIR(st.st_mode)) result = EISDIR;
+    else if (!S_ISREG(st.st_mode)) result = kNotRegularFile;
+    else if (static_cast<std::uint64_t>(st.st_size) > bound) result = kOverBound;
+    if (result != 0) {
+        ::close(fd);
+        return result;
+    }
+    handle_ = fd;
+    bound_ = bound;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    read_ = 0;
+    return 0;
+}
+
+int InputFile::read(char* to, std::size_t room, std::size_t* got) {
+    *got = 0;
+    if (handle_ == kNone) return EBADF;
+    // One byte past the bound is asked for, to tell a file that ends at it
+    // from one that goes on.
+    const std::uint64_t left = bound_ - std::min(bound_, read_);
+    const std::size_t want = left < room ? static_cast<std::size_t>(left) + 1 : room;
+    ssize_t n;
+    do n = ::read(static_cast<int>(handle_), to, want);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return errno;
+    if (static_cast<std::uint64_t>(n) > left) return kOverBound;
+    read_ += static_cast<std::uint64_t>(n);
+    *got = static_cast<std::size_t>(n);
+    return 0;
+}
+
+int InputFile::readRest(std::string& bytes) {
+    // The size at the open in one piece, then on to the end in steps: the
+    // size of a file that grows, or of one in /proc, is not the whole of it.
+    const std::size_t have = bytes.size();
+    const std::uint64_t expected = size_ - std::min(size_, read_);
+    bytes.resize(have + static_cast<std::size_t>(std::min(expected, bound_)));
+    std::size_t done = 0;
+    while (have + done < bytes.size()) {
+        std::size_t got = 0;
+        const int err = read(bytes.data() + have + done, bytes.size() - have - done, &got);
+        if (err != 0 || got == 0) {
+            bytes.resize(have + done);
+            return err;
+        }
+        done += got;
+    }
+    char step[64 * 1024];
+    for (;;) {
+        std::size_t got = 0;
+        if (const int err = read(step, sizeof step, &got)) return err;
+        if (got == 0) return 0;
+        bytes.append(step, got);
+    }
+}
+
+int readWholeFile(const std::string& path, std::uint64_t bound, std::string& bytes) {
+    bytes.clear();
+    InputFile file;
+    if (const int err = file.open(path, bound)) return err;
+    return file.readRest(bytes);
+}
+
+}  // namespace tutor::platform
