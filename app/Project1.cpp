@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.logictutor.logictutor"));
     screenfit::installFontSubstitutes();
+    appkit::installQtRussian();
     // Fail at once on a Qt without Windows-1251, not at the first results record.
     appkit::toCp1251(appkit::applicationTitle());
 

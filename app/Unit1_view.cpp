@@ -214,5 +214,5 @@ std::string TForm1::studentFirstName() const
 
 std::string TForm1::currentDate() const
 {
-    return appkit::toCp1251(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    return appkit::toCp1251(appkit::logDate(QLocale::system(), QDate::currentDate()));
 }

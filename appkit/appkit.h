@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QDate>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QObject>
 #include <QPixmap>
 #include <QRadioButton>
@@ -32,6 +34,14 @@ namespace appkit {
 
 // "Тестовая программа": captions the plain and error boxes.
 QString applicationTitle();
+
+// Qt's own texts (an edit field's context menu, standard buttons) in
+// Russian, from qtbase_ru.qm, whatever the system's locale; false when Qt's
+// translations are not installed.
+bool installQtRussian();
+// The date as the results log gets it: the system's short date under a
+// Russian locale, else dd.MM.yyyy, as a Russian system writes it.
+QString logDate(const QLocale& system, const QDate& date);
 
 // Windows-1251 <-> Qt. Characters Windows-1251 cannot hold become "?".
 QString fromCp1251(const std::string& bytes);
@@ -220,7 +230,8 @@ void placeWhenRestored(QWidget* window, const QEvent* event, const QPoint& posit
                        SizeOf sizeOf = SizeOf::Client);
 
 // Gives every item of the menu bar and its submenus an accelerator letter
-// unique among its siblings (the caption's text is otherwise unchanged).
+// unique among its siblings (the caption's text is otherwise unchanged);
+// the letters answer to their keys under any layout (appkit/menukeys.h).
 void assignAccelerators(QMenuBar* bar);
 void assignAccelerators(QMenu* menu);
 

@@ -1,7 +1,9 @@
 // Timers, window placement on restore, and menu accelerators.
 #include "appkit/appkit.h"
+#include "appkit/menukeys.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -152,6 +154,11 @@ void assignAmong(const QList<QAction*>& actions)
 void assignAccelerators(QMenuBar* bar)
 {
     assignAmong(bar->actions());
+    // Once per bar: each call would add a filter.
+    if (!bar->property("appkitPhysicalKeys").toBool()) {
+        bar->setProperty("appkitPhysicalKeys", true);
+        matchAcceleratorsByPhysicalKey(bar, QGuiApplication::platformName());
+    }
 }
 
 void assignAccelerators(QMenu* menu)

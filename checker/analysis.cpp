@@ -6,8 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
+#include <random>
 
 #include "checker/analysis.h"
 
@@ -110,6 +115,8 @@ void Recorder::line(tutor::LineNo no, tutor::LineRole role, int block, int index
     const int lineNo = static_cast<int>(no);
     lastLineNo = std::max(lastLineNo, lineNo);
     const std::string_view all(bytes);
+    if (const auto nul = all.find('\0'); nul != std::string_view::npos)
+        nuls.try_emplace(lineNo, Nul{role, static_cast<int>(nul) + 1});
     if (role == tutor::LineRole::QuestionText) {
         // A text comes in many lines of one block: look its scan up once.
         if (!currentText_ || currentTextBlock_ != block) {
@@ -157,12 +164,14 @@ std::string Bytes(std::uint64_t n) {
 bool Unloadable(FileReport& r, const RawFile& raw, std::vector<Problem>& out) {
     if (raw.special) {
         out.push_back({0, "на месте файла не обычный файл, а канал, устройство или сокет: банк из него не "
-                          "прочесть, а программа может зависнуть на нём; положите на это место сам файл банка"});
+                          "прочесть, а программа может зависнуть на нём; положите на это место сам файл банка",
+                       "not-a-regular-file"});
         return true;
     }
     if (raw.tooLarge) {
         out.push_back({0, "файл больше предела в " + Bytes(kMaxFileBytes) + " (в нём не меньше " + Bytes(raw.size) +
-                              "): это не банк вопросов, программа его не загрузит; проверьте, тот ли это файл"});
+                              "): это не банк вопросов, программа его не загрузит; проверьте, тот ли это файл",
+                       "too-large"});
         return true;
     }
     if (raw.opened && raw.readErrno != 0 && raw.readErrno != EISDIR) {
@@ -177,26 +186,85 @@ bool Unloadable(FileReport& r, const RawFile& raw, std::vector<Problem>& out) {
                        "выйдет, проверьте диск";
         else
             message += "программа прервёт загрузку с этой ошибкой; проверьте файл и диск, на котором он лежит";
-        out.push_back({0, std::move(message)});
+        out.push_back({0, std::move(message), "read-error"});
         return true;
     }
     return false;
 }
 
-void Analyse(FileReport& r, Screen* screen) {
-    const RawFile raw = ReadRaw(r.file);
+// Bytes the loader reads from a path: the standard input, or a bank in
+// another encoding turned into Windows-1251. Created only by this process,
+// removed when done.
+class TempFile {
+public:
+    explicit TempFile(const std::string& bytes) {
+        std::random_device random;
+        for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
+            path_ = (std::filesystem::temp_directory_path() /
+                     ("logic-bank-check-" + std::to_string(random()) + std::to_string(random()) + ".txt"))
+                        .string();
+            // "x" creates it or fails; a C library without it (older Windows
+            // runtimes) still gets a name no one can guess.
+            file_ = std::fopen(path_.c_str(), "wbx");
+            if (!file_ && errno == EINVAL) file_ = std::fopen(path_.c_str(), "wb");
+        }
+        if (!file_) throw std::runtime_error("не удалось создать временный файл: " + std::string(std::strerror(errno)));
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+        const bool closed = std::fclose(file_) == 0;
+        if (!written || !closed) {
+            std::remove(path_.c_str());
+            throw std::runtime_error("не удалось записать временный файл");
+        }
+    }
+    ~TempFile() { std::remove(path_.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("файл не открылся второй раз");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("файл не прочитан второй раз");
+    return bytes;
+}
+
+// r.file names the bank in the report; path is where its bytes are.
+void Analyse(FileReport& r, const std::string& path, Screen* screen) {
+    RawFile raw = ReadRaw(path);
     r.unreadable = !raw.read;
+    // The encoding is decided first: a bank in UTF-8 or UTF-16 is told once,
+    // and the rest is checked on its text as Windows-1251 would hold it.
+    std::optional<Recoded> recoded;
+    std::optional<TempFile> converted;
+    if (raw.read && (raw.utf16 || raw.utf8Bom || raw.utf8)) {
+        recoded = RecodeTo1251(Slurp(path), raw.utf16);
+        converted.emplace(recoded->bytes);
+        RawFile again = ReadRaw(converted->path());
+        again.utf16 = raw.utf16;
+        again.utf8Bom = raw.utf8Bom;
+        again.utf8 = raw.utf8;
+        again.firstHighLine = raw.firstHighLine;
+        raw = again;
+    }
+    const std::string& loaded = converted ? converted->path() : path;
     Recorder rec;
     if (raw.read) rec.lastTextLine = raw.lines;
     Analysis a(r, rec, raw);
     a.screen = screen;
+    if (recoded) a.recoded = &*recoded;
     if (Unloadable(r, raw, a.out)) {
         r.problems = std::move(a.out);
         return;
     }
     try {
-        if (r.kind == Kind::General) tutor::ReadGeneralBank(r.file, r.general, &rec);
-        else tutor::ReadTopicBank(r.file, r.topic, &rec);
+        if (r.kind == Kind::General) tutor::ReadGeneralBank(loaded, r.general, &rec);
+        else tutor::ReadTopicBank(loaded, r.topic, &rec);
         r.loaded = true;
     } catch (const tutor::IoError& e) {
         r.failed = true;
@@ -204,7 +272,8 @@ void Analyse(FileReport& r, Screen* screen) {
         r.errorMessage = e.what();
     } catch (const tutor::BankError& e) {
         r.failed = true;
-        r.errorMessage = e.what();
+        // The program names the file as the user did, not the copy read here.
+        r.errorMessage = tutor::BankError(r.file, e.block(), e.reason()).what();
         a.refusedBlock = e.block();
     }
     rec.finish();
@@ -213,10 +282,11 @@ void Analyse(FileReport& r, Screen* screen) {
         r.presented = std::max(0, std::min<int>(r.topic.QuestionCount, r.topic.BlocksRead));
     }
 
+    if (raw.read) CheckEncoding(a);  // first: it may be the cause of all the rest
     CheckFailure(a);
-    if (raw.read) CheckEncoding(a);
     CheckStructure(a);
     CheckLines(a);
+    CheckEmpty(a);
     if (r.loaded) {
         CheckAnswers(a);
         CheckKeys(a);
@@ -228,20 +298,35 @@ void Analyse(FileReport& r, Screen* screen) {
 
 }  // namespace
 
-FileReport CheckFile(const std::string& path, Kind kind, Screen* screen) {
+namespace {
+
+FileReport Check(const std::string& name, Kind kind, Screen* screen, const std::string* bytes) {
     FileReport r;
-    r.file = path;
+    r.file = name;
     r.kind = kind;
     try {
-        Analyse(r, screen);
+        if (bytes) {
+            const TempFile copy(*bytes);
+            Analyse(r, copy.path(), screen);
+        } else {
+            Analyse(r, name, screen);
+        }
     } catch (const std::bad_alloc&) {
         r.unreadable = true;
-        r.problems = {{0, "не хватило памяти, чтобы проверить этот файл; проверьте, тот ли это файл"}};
+        r.problems = {{0, "не хватило памяти, чтобы проверить этот файл; проверьте, тот ли это файл", "out-of-memory"}};
     } catch (const std::exception& e) {
         r.unreadable = true;
-        r.problems = {{0, "проверка файла прервалась: " + SanitizeUtf8(e.what())}};
+        r.problems = {{0, "проверка файла прервалась: " + SanitizeUtf8(e.what()), "check-failed"}};
     }
     return r;
+}
+
+}  // namespace
+
+FileReport CheckFile(const std::string& path, Kind kind, Screen* screen) { return Check(path, kind, screen, nullptr); }
+
+FileReport CheckBytes(const std::string& name, const std::string& bytes, Kind kind, Screen* screen) {
+    return Check(name, kind, screen, &bytes);
 }
 
 }  // namespace bankcheck

@@ -48,6 +48,18 @@ private:
     std::string carry_;  // an incomplete character at the end of a piece
 };
 
+// A file saved as UTF-8 or UTF-16 in the Windows-1251 the program reads, line
+// for line; a character Windows-1251 has not becomes "?".
+struct Recoded {
+    std::string bytes;
+    struct Lost {
+        int line;
+        std::string character;  // UTF-8
+    };
+    std::vector<Lost> lost;  // the first per line
+};
+Recoded RecodeTo1251(std::string_view bytes, bool utf16);
+
 // Everything the loader told while reading one file.
 class Recorder : public tutor::BankTrace {
 public:
@@ -81,6 +93,11 @@ public:
     std::vector<std::pair<int, int>> unfinished;  // line, block
     std::set<int> loneCRs;
     std::set<int> ctrlZs;
+    struct Nul {
+        tutor::LineRole role;
+        int column;  // of the first NUL in the line
+    };
+    std::map<int, Nul> nuls;  // by line
 
 private:
     std::map<std::tuple<tutor::LineRole, int, int>, const Line*> first_;
@@ -103,8 +120,13 @@ struct Analysis {
     // what follows from one cause.
     std::set<int> mergedBlocks;     // topic: a question text took in the next lines
     int shiftedFrom = 0;            // general: questions from here on are shifted
+    bool emptyBank = false;         // general: nothing but blank lines
+    const Recoded* recoded = nullptr;  // what was checked in place of a UTF-8 or UTF-16 file
 
-    void add(int line, std::string message) { out.push_back({line, std::move(message)}); }
+    void add(int line, const char* rule, std::string message, int column = 1) {
+        RuleOf(rule);  // an unknown id fails the first test that reaches it
+        out.push_back({line, std::move(message), rule, column});
+    }
     bool traced(int lineNo) const { return !raw.read || lineNo <= raw.lines; }
 };
 
@@ -116,6 +138,8 @@ void CheckLines(Analysis& a);
 void CheckAnswers(Analysis& a);
 void CheckKeys(Analysis& a);       // guessable keys and repeated statements
 void CheckFit(Analysis& a);        // needs a.screen
+void CheckEmpty(Analysis& a);      // blank questions and answers, NUL bytes
+
 
 // Wording shared by the findings.
 std::string Quote(std::string_view cp1251);

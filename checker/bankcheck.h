@@ -20,9 +20,24 @@ enum class Kind { General, Topic, Theory, ResultsLog };
 // The checker reads no file larger than the program's own bank bound.
 inline constexpr std::size_t kMaxFileBytes = tutor::kMaxBankBytes;
 
+enum class Severity { Error, Warning };
+
+// Every finding has a stable id, told with it in both outputs, so an editor or
+// a script can tell findings apart without reading the Russian.
+struct Rule {
+    const char* id;
+    Severity severity;
+};
+const std::vector<Rule>& Rules();
+// The rule of that id; an id outside the table is a fault of the checker.
+const Rule& RuleOf(std::string_view id);
+
 struct Problem {
     int line = 0;  // 1-based; 0 when the file as a whole is concerned
     std::string message;  // UTF-8
+    std::string rule = "check-failed";
+    int column = 1;  // 1-based, in characters of the line; 1 where nothing better is known
+    Severity severity() const { return RuleOf(rule).severity; }
 };
 
 // What the program would load from one file, and what is wrong with it.
@@ -54,6 +69,8 @@ public:
 
 // Checks one bank; never throws. Without a screen nothing is measured.
 FileReport CheckFile(const std::string& path, Kind kind, Screen* screen = nullptr);
+// The same for a bank given as its bytes (the standard input), named `name`.
+FileReport CheckBytes(const std::string& name, const std::string& bytes, Kind kind, Screen* screen = nullptr);
 
 // The theory file and the results log of the working folder, as the program
 // will open them; writes nothing to either.
@@ -62,14 +79,19 @@ std::vector<FileReport> CheckWorkingFolder();
 // "Общий тест.txt" is the general bank; any other name a topic bank.
 Kind KindForPath(const std::string& path);
 
-// "<file>:<line>: <message>" lines, each ending in '\n'.
+// "<file>:<line>:<column>: error|warning: <message> [<rule>]" lines, each
+// ending in '\n'; "<file>: error: ..." for the file as a whole.
 std::string TextLines(const FileReport& report);
 // One JSON document on one line, ending in '\n'.
 std::string JsonLine(const FileReport& report);
 
 // The whole command line; returns the exit status (0 clean, 1 problems,
-// 2 usage or a file that could not be read).
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Screen* screen = nullptr);
+// 2 usage or a file that could not be read). "-" is the standard input.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Screen* screen = nullptr,
+           std::istream* in = nullptr);
+
+// How "-" is named in the reports.
+inline constexpr char kStdinName[] = "-";
 
 // Helpers, exposed for the tests.
 std::string Utf8From1251(std::string_view bytes);

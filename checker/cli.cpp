@@ -1,61 +1,60 @@
 // The command line of logic-bank-check.
+#include <istream>
+#include <iterator>
 #include <ostream>
 
 #include "checker/bankcheck.h"
+#include "cli/cli.h"
 
 namespace bankcheck {
 
 namespace {
 
-constexpr char kUsage[] =
-    "Использование: logic-bank-check [--kind general|topic] [--json] [ФАЙЛ...]\n"
-    "Проверяет банки вопросов тем же загрузчиком, что и сама программа, и говорит, что в них исправить.\n"
-    "Без файлов проверяет пять банков в папке «Тесты» текущей папки, а также файл теории и журнал\n"
-    "результатов, как их откроет программа (в журнал ничего не пишется). Файл «Общий тест.txt»\n"
-    "проверяется как общий тест, остальные — как задачи по теме.\n"
-    "  --kind general|topic  проверять все файлы как общий тест (general) или как задачи по теме (topic)\n"
-    "  --json                вывести для каждого файла строку JSON с тем, что загрузит программа\n"
-    "  --help                показать эту справку\n"
-    "Код выхода: 0 — замечаний нет, 1 — есть замечания, 2 — неверный вызов или файл не удалось прочитать.\n";
-
-int UsageError(std::ostream& err, const std::string& what) {
-    err << "logic-bank-check: " << what << "\n" << kUsage;
-    return 2;
-}
+const cli::Tool kTool{
+    QStringLiteral("logic-bank-check"), QStringLiteral("[ПАРАМЕТР...] [ФАЙЛ...]"),
+    QStringLiteral(
+        "Проверяет банки вопросов тем же загрузчиком, что и сама программа, и говорит, что в них исправить. "
+        "Без файлов проверяет пять банков в папке «Тесты» текущей папки, а также файл теории и журнал "
+        "результатов, как их откроет программа (в журнал ничего не пишется). Файл «Общий тест.txt» проверяется "
+        "как общий тест, остальные — как задачи по теме; ФАЙЛ «-» — стандартный ввод.\n\n"
+        "Замечания выводятся строками «ФАЙЛ:СТРОКА:СТОЛБЕЦ: error|warning: текст [правило]», о файле в целом — "
+        "«ФАЙЛ: error: текст [правило]». Банк в UTF-8 или UTF-16 получает одно замечание о кодировке, а "
+        "остальное проверяется в тексте, каким он станет в Windows-1251."),
+    QStringLiteral("Код выхода:\n"
+                   "  0  замечаний нет\n"
+                   "  1  есть замечания\n"
+                   "  2  неверный вызов, или файл не удалось прочитать")};
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Screen* screen) {
-    bool json = false;
-    std::optional<Kind> kind;
-    std::vector<std::string> files;
-    bool options = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!options || a == "-" || a.empty() || a[0] != '-') {
-            files.push_back(a);
-        } else if (a == "--") {
-            options = false;
-        } else if (a == "--help" || a == "-h") {
-            out << kUsage;
-            return 0;
-        } else if (a == "--json") {
-            json = true;
-        } else if (a == "--kind" || a.rfind("--kind=", 0) == 0) {
-            std::string value;
-            if (a == "--kind") {
-                if (i + 1 == args.size()) return UsageError(err, "после --kind нужно general или topic");
-                value = args[++i];
-            } else {
-                value = a.substr(7);
-            }
-            if (value == "general") kind = Kind::General;
-            else if (value == "topic") kind = Kind::Topic;
-            else return UsageError(err, "после --kind нужно general или topic, а не «" + SanitizeUtf8(value) + "»");
-        } else {
-            return UsageError(err, "неизвестный параметр «" + SanitizeUtf8(a) + "»");
-        }
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Screen* screen,
+           std::istream* in) {
+    const QCommandLineOption kindOption(
+        QStringList{QStringLiteral("kind")},
+        QStringLiteral("проверять все файлы как общий тест (general) или как задачи по теме (topic)"),
+        QStringLiteral("general|topic"));
+    const QCommandLineOption jsonOption(
+        QStringList{QStringLiteral("json")},
+        QStringLiteral("вывести для каждого файла строку JSON с тем, что загрузит программа, и замечаниями "
+                       "(её JSON Schema в исходниках — docs/schemas/bank-check.schema.json)"));
+    cli::Parser parser(kTool);
+    parser.add(kindOption, QStringLiteral("general или topic"));
+    parser.add(jsonOption);
+    switch (parser.parse(args)) {
+    case cli::Parser::Outcome::Help: out << parser.helpText(); return 0;
+    case cli::Parser::Outcome::Version: out << parser.versionText(); return 0;
+    case cli::Parser::Outcome::Error: err << parser.errorText(SanitizeUtf8(parser.error())); return 2;
+    case cli::Parser::Outcome::Run: break;
     }
+    const bool json = parser.isSet(jsonOption);
+    std::optional<Kind> kind;
+    if (parser.isSet(kindOption)) {
+        const std::string value = parser.value(kindOption);
+        if (value == "general") kind = Kind::General;
+        else if (value == "topic") kind = Kind::Topic;
+        else return err << parser.errorText("после --kind нужно general или topic, а не «" + SanitizeUtf8(value) + "»"), 2;
+    }
+    const std::vector<std::string> files = parser.positional();
 
     std::vector<std::pair<std::string, Kind>> jobs;
     const bool lab = files.empty();
@@ -67,7 +66,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
 
     std::size_t checked = 0, withProblems = 0, problems = 0;
-    bool unreadable = false;
+    bool unreadable = false, stdinRead = false;
     auto tell = [&](const FileReport& r) {
         ++checked;
         if (!r.problems.empty()) ++withProblems;
@@ -75,7 +74,21 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         unreadable = unreadable || r.unreadable;
         out << (json ? JsonLine(r) : TextLines(r));
     };
-    for (const auto& [path, defaultKind] : jobs) tell(CheckFile(path, kind.value_or(defaultKind), screen));
+    for (const auto& [path, defaultKind] : jobs) {
+        if (path != kStdinName) {
+            tell(CheckFile(path, kind.value_or(defaultKind), screen));
+            continue;
+        }
+        // The input is read once; a second "-" finds it at its end.
+        std::string bytes;
+        if (in && !stdinRead) {
+            stdinRead = true;
+            // One byte past the bound is enough to tell a file too large.
+            std::istreambuf_iterator<char> it(*in), end;
+            for (; it != end && bytes.size() <= kMaxFileBytes; ++it) bytes.push_back(*it);
+        }
+        tell(CheckBytes(kStdinName, std::move(bytes), kind.value_or(defaultKind), screen));
+    }
     if (lab)
         for (const FileReport& r : CheckWorkingFolder()) tell(r);
     if (!json) {

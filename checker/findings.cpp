@@ -54,6 +54,10 @@ std::string MismatchTail(const std::string& answer, const std::string* options, 
     return "; варианты: " + Join(quoted, ", ") + "; ответ должен повторять один из них знак в знак";
 }
 
+std::string RecodedTail(const Analysis& a) {
+    return a.recoded ? "; остальные замечания — о тексте файла, каким он станет в Windows-1251" : "";
+}
+
 bool Matches(const std::string& answer, const std::string* options, int count) {
     for (int j = 1; j <= count; ++j)
         if (options[j] == answer) return true;
@@ -70,7 +74,7 @@ void CheckFailure(Analysis& a) {
     if (a.raw.read) last = std::min(last, a.raw.lines);  // lines read past the end are not in the file
     if (!r.errorCode) {
         // Only a refused question is at the line last read; a file-wide fault is not.
-        a.add(last, "программа откажется загружать файл и покажет: «" + SanitizeUtf8(r.errorMessage) + "»" +
+        a.add(last, "load-refused", "программа откажется загружать файл и покажет: «" + SanitizeUtf8(r.errorMessage) + "»" +
                         (last > 0 && a.refusedBlock > 0 ? " — исправьте это место" : ""));
         return;
     }
@@ -83,28 +87,28 @@ void CheckFailure(Analysis& a) {
             what = "числа утверждений вопроса " + std::to_string(l.block);
         else if (l.role == LineRole::OptionCount)
             what = "числа вариантов вопроса " + std::to_string(l.block);
-        a.add(l.no, "на месте " + what + " стоит не число: программа прервёт загрузку с ошибкой " + shown +
+        a.add(l.no, "not-a-number", "на месте " + what + " стоит не число: программа прервёт загрузку с ошибкой " + shown +
                         "; проверьте, что число на своём месте и выше не потеряна и не добавлена строка");
         return;
     }
     if (rec.lines.empty()) {
-        a.add(0, "программа не сможет открыть файл: " + shown + " — " + OpenHint(*r.errorCode));
+        a.add(0, "cannot-open", "программа не сможет открыть файл: " + shown + " — " + OpenHint(*r.errorCode));
         return;
     }
-    a.add(last + 1, "чтение файла прервётся ошибкой " + shown);
+    a.add(last + 1, "read-error", "чтение файла прервётся ошибкой " + shown);
 }
 
 void CheckEncoding(Analysis& a) {
     const RawFile& raw = a.raw;
     if (raw.utf16) {
-        a.add(1, "файл сохранён в кодировке UTF-16 («Юникод»), а программа читает Windows-1251: "
-                 "она увидит в нём мусор; сохраните файл в кодировке Windows-1251 (cp1251)");
+        a.add(1, "encoding-utf16", "файл сохранён в кодировке UTF-16 («Юникод»), а программа читает Windows-1251: "
+                 "она увидит в нём мусор; сохраните файл в кодировке Windows-1251 (cp1251)" + RecodedTail(a));
         return;
     }
     if (raw.firstHighLine == 0 || (!raw.utf8Bom && !raw.utf8)) return;
-    a.add(raw.utf8Bom ? 1 : raw.firstHighLine,
+    a.add(raw.utf8Bom ? 1 : raw.firstHighLine, "encoding-utf8",
           "файл, похоже, сохранён в кодировке UTF-8, а программа читает Windows-1251: русские буквы "
-          "будут показаны искажёнными; сохраните файл в кодировке Windows-1251 (cp1251)");
+          "будут показаны искажёнными; сохраните файл в кодировке Windows-1251 (cp1251)" + RecodedTail(a));
 }
 
 void CheckLines(Analysis& a) {
@@ -121,14 +125,14 @@ void CheckLines(Analysis& a) {
                                                 [](char c) { return IsBlank(static_cast<unsigned char>(c)); });
                 const std::string after = "строка-разделитель после вопроса " + std::to_string(l.block);
                 if (blanks)
-                    a.add(l.no, after + " не пуста, в ней только пробелы; программа её пропустит, "
+                    a.add(l.no, "separator-not-empty", after + " не пуста, в ней только пробелы; программа её пропустит, "
                                         "но оставьте её пустой");
                 else if (kind == Kind::General)
-                    a.add(l.no, after + " не пуста: " + Quote(l.bytes) +
+                    a.add(l.no, "separator-not-empty", after + " не пуста: " + Quote(l.bytes) +
                                     "; программа её пропустит, но обычно это значит, что выше потеряна "
                                     "или добавлена строка — в каждом вопросе ровно шесть строк");
                 else
-                    a.add(l.no, after + " не пуста: " + Quote(l.bytes) +
+                    a.add(l.no, "separator-not-empty", after + " не пуста: " + Quote(l.bytes) +
                                     "; программа её пропустит, но обычно это значит, что выше потеряна "
                                     "или добавлена строка — сверьте числа утверждений и вариантов");
             }
@@ -136,11 +140,13 @@ void CheckLines(Analysis& a) {
         case LineRole::Statement: {
             const std::size_t stop = l.bytes.rfind('.');
             if (stop == std::string::npos) {
-                a.add(l.no, "в строке утверждения нет точки: программа возьмёт всю строку как "
+                a.add(l.no, "statement-without-full-stop", "в строке утверждения нет точки: программа возьмёт всю строку как "
                             "утверждение с пустым ответом; поставьте точку перед ответом");
             } else {
                 const auto amps = LoneAmpersands(std::string_view(l.bytes).substr(0, stop));
-                if (!amps.empty()) a.add(l.no, AmpersandMessage("в утверждении", amps.front() + 1));
+                if (!amps.empty())
+                    a.add(l.no, "lone-ampersand", AmpersandMessage("в утверждении", amps.front() + 1),
+                          static_cast<int>(amps.front() + 1));
             }
             break;
         }
@@ -149,8 +155,10 @@ void CheckLines(Analysis& a) {
         case LineRole::GeneralQuestion: {
             const auto amps = LoneAmpersands(l.bytes);
             if (!amps.empty())
-                a.add(l.no, AmpersandMessage(l.role == LineRole::GeneralQuestion ? "в тексте вопроса" : "в варианте",
-                                             amps.front() + 1));
+                a.add(l.no, "lone-ampersand",
+                      AmpersandMessage(l.role == LineRole::GeneralQuestion ? "в тексте вопроса" : "в варианте",
+                                       amps.front() + 1),
+                      static_cast<int>(amps.front() + 1));
             break;
         }
         default:
@@ -164,10 +172,10 @@ void CheckLines(Analysis& a) {
         if (a.mergedBlocks.count(block)) continue;  // told where its "-" went missing
         const auto text = rec.questionTexts.find(block);
         if (text == rec.questionTexts.end() || text->second.empty())
-            a.add(lineNo, "лишние пустые строки в конце файла: программа примет их за начало ещё "
+            a.add(lineNo, "trailing-empty-lines", "лишние пустые строки в конце файла: программа примет их за начало ещё "
                           "одного вопроса и отбросит его; удалите их");
         else
-            a.add(lineNo, "вопрос " + std::to_string(block) +
+            a.add(lineNo, "unfinished-question", "вопрос " + std::to_string(block) +
                               " не закончен: файл кончился раньше строки «-»; программа отбросит "
                               "этот вопрос");
     }
@@ -175,29 +183,31 @@ void CheckLines(Analysis& a) {
     // Lines of a question text are joined, so an "&" may pair across them.
     for (const auto& [block, text] : rec.questionTexts) {
         if (unfinished.count(block) || block > tutor::kMaxTopicQuestions || text.ampersandLine() == 0) continue;
-        a.add(text.ampersandLine(), AmpersandMessage("в тексте вопроса", text.ampersandColumn()));
+        a.add(text.ampersandLine(), "lone-ampersand", AmpersandMessage("в тексте вопроса", text.ampersandColumn()),
+              static_cast<int>(text.ampersandColumn()));
     }
 
-    // In UTF-16 a NUL follows every CR: the encoding is the one thing to mend.
-    const bool utf16 = a.raw.read && a.raw.utf16;
+    // In UTF-16 a NUL follows every CR: unless the text was recoded, the
+    // encoding is the one thing to mend.
+    const bool utf16 = a.raw.read && a.raw.utf16 && !a.recoded;
     if (!utf16 && !rec.loneCRs.empty() && a.raw.read && !a.raw.hasLF) {
         // Without a single LF every CR is lone, and all of them are on line 1.
-        a.add(1, "концы строк в файле — одиночные символы возврата каретки (CR) без LF: программа не "
+        a.add(1, "cr-line-ends", "концы строк в файле — одиночные символы возврата каретки (CR) без LF: программа не "
                  "увидит в нём ни одного конца строки и прочтёт весь файл как одну строку; сохраните "
                  "файл с концами строк CR LF");
     } else if (!utf16) {
         for (int no : rec.loneCRs)
-            a.add(no, "одиночный символ возврата каретки (CR) внутри строки: программа выбросит его и не "
+            a.add(no, "lone-cr", "одиночный символ возврата каретки (CR) внутри строки: программа выбросит его и не "
                       "начнёт новую строку; концы строк должны быть CR LF");
     }
     for (int no : rec.ctrlZs) {
         // Where a block or a question starts, the program takes it for the end
         // and reads no further; inside a line it drops the rest of the line.
         if (rec.lastLineNo >= no)
-            a.add(no, "символ Ctrl+Z (код 26) внутри текста: программа перестанет читать строку на нём, "
+            a.add(no, "ctrl-z", "символ Ctrl+Z (код 26) внутри текста: программа перестанет читать строку на нём, "
                       "остаток строки пропадёт, и всё после него может сдвинуться; удалите этот символ");
         else
-            a.add(no, "символ Ctrl+Z (код 26), а после него в файле ещё текст: программа примет его за "
+            a.add(no, "ctrl-z", "символ Ctrl+Z (код 26), а после него в файле ещё текст: программа примет его за "
                       "конец файла и дальше читать не станет, всё после него пропадёт; удалите этот "
                       "символ");
     }
@@ -210,7 +220,7 @@ void CheckAnswers(Analysis& a) {
             if (a.shiftedFrom > 0 && q >= a.shiftedFrom) break;  // follows from the shift
             const tutor::ObT& o = r.general[q];
             if (Matches(o.Answer, o.Options, 3)) continue;
-            a.add(a.rec.lineOf(LineRole::GeneralAnswer, q, 0),
+            a.add(a.rec.lineOf(LineRole::GeneralAnswer, q, 0), "answer-mismatch",
                   "ответ на вопрос " + std::to_string(q) + " " + Quote(o.Answer) +
                       " не совпадает ни с одним вариантом, и этот вопрос никогда не будет засчитан" +
                       MismatchTail(o.Answer, o.Options, 3));
@@ -226,7 +236,7 @@ void CheckAnswers(Analysis& a) {
             const int line = traced ? traced->no : 0;
             const std::string& answer = t.Statements[k].Answer;
             if (Matches(answer, t.Options, t.OptionCount)) continue;
-            a.add(line, "ответ утверждения " + std::to_string(k) + " вопроса " + std::to_string(b) + " " +
+            a.add(line, "answer-mismatch", "ответ утверждения " + std::to_string(k) + " вопроса " + std::to_string(b) + " " +
                             Quote(answer) +
                             " не совпадает ни с одним вариантом вопроса, и это утверждение никогда не "
                             "будет засчитано" +
@@ -239,10 +249,10 @@ void CheckAnswers(Analysis& a) {
         const std::string head = "в начале файла указано вопросов: " + std::to_string(bank.QuestionCount) +
                                  ", а полных вопросов в файле: " + std::to_string(bank.BlocksRead);
         if (bank.QuestionCount < bank.BlocksRead)
-            a.add(line, head + "; программа покажет только первые " + std::to_string(bank.QuestionCount) +
+            a.add(line, "question-count", head + "; программа покажет только первые " + std::to_string(bank.QuestionCount) +
                             " — исправьте число в первой строке");
         else
-            a.add(line, head + "; программа покажет только " + std::to_string(bank.BlocksRead) +
+            a.add(line, "question-count", head + "; программа покажет только " + std::to_string(bank.BlocksRead) +
                             " — исправьте число в первой строке или допишите вопросы");
     }
 }

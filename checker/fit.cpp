@@ -27,7 +27,7 @@ void CheckOption(Analysis& a, int block, int j, const std::string& caption, Line
     const Measured m(caption);
     const int over = a.screen->optionOverflow(m.text, width);
     if (over <= 0) return;
-    a.add(a.rec.lineOf(role, block, j),
+    a.add(a.rec.lineOf(role, block, j), "option-too-wide",
           "вариант " + std::to_string(j) + " вопроса " + std::to_string(block) + " " + Quote(Excerpt(caption, 60)) +
               " шире своей кнопки " + m.by(over) + " (ему нужно " + (m.cut ? "больше " : "") + Pixels(width + over) +
               " из " + Pixels(width) + "): конец подписи не будет виден; сократите его");
@@ -40,7 +40,7 @@ void CheckGeneral(Analysis& a) {
         const Measured m(o.Question);
         const int over = a.screen->generalQuestionOverlap(m.text);
         if (over > 0)
-            a.add(a.rec.lineOf(LineRole::GeneralQuestion, q, 0),
+            a.add(a.rec.lineOf(LineRole::GeneralQuestion, q, 0), "question-overlap",
                   "текст вопроса " + std::to_string(q) + " не помещается над вариантами: на экране он заходит на "
                   "первую кнопку ответа " + m.by(over) + "; сократите его");
         for (int j = 1; j <= 3; ++j)
@@ -55,14 +55,14 @@ void CheckTopic(Analysis& a) {
         const Measured m(t.Question);
         const int over = a.mergedBlocks.count(b) ? 0 : a.screen->topicQuestionOverlap(m.text);
         if (over > 0)
-            a.add(a.rec.lineOf(LineRole::QuestionText, b, 0),
+            a.add(a.rec.lineOf(LineRole::QuestionText, b, 0), "question-overlap",
                   "текст вопроса " + std::to_string(b) + " не помещается над утверждением: на экране он заходит на "
                   "текст утверждения " + m.by(over) + "; сократите его");
         for (int k = 1; k <= t.StatementCount; ++k) {
             const Measured s(t.Statements[k].Text);
             const int down = a.screen->statementOverlap(s.text);
             if (down > 0)
-                a.add(a.rec.lineOf(LineRole::Statement, b, k),
+                a.add(a.rec.lineOf(LineRole::Statement, b, k), "statement-overlap",
                       "утверждение " + std::to_string(k) + " вопроса " + std::to_string(b) +
                           " не помещается над вариантами: на экране оно заходит на первую кнопку ответа " +
                           s.by(down) + "; сократите его");

@@ -49,7 +49,7 @@ void CheckGuessable(Analysis& a) {
         for (int j : *key) numbers.push_back(std::to_string(j));
         const std::string how = diagonal ? "утверждение 1 отвечается вариантом 1, утверждение 2 — вариантом 2 и так далее"
                                          : "номера верных вариантов ни разу не идут назад";
-        a.add(a.rec.lineOf(LineRole::Statement, b, 1),
+        a.add(a.rec.lineOf(LineRole::Statement, b, 1), "guessable-key",
               "ключ вопроса " + std::to_string(b) + " идёт по порядку вариантов (" + Join(numbers, ", ") + "): " + how +
                   ", и ученик пройдёт вопрос, отвечая по месту, а не по смыслу; переставьте утверждения так, чтобы "
                   "номера верных вариантов шли вразброс");
@@ -79,7 +79,7 @@ void CheckRepeats(Analysis& a) {
             if (first.answer != t.Statements[k].Answer)
                 message += ", и там у него другой ответ: " + Quote(first.answer) + " против " +
                            Quote(t.Statements[k].Answer);
-            a.add(line, message + "; ученик увидит его дважды — замените одно из них");
+            a.add(line, "repeated-statement", message + "; ученик увидит его дважды — замените одно из них");
         }
     }
 }

@@ -54,5 +54,5 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     qInstallMessageHandler(QuietQt);
     LazyScreen screen(argv[0]);
-    return bankcheck::RunCli(args, std::cout, std::cerr, &screen);
+    return bankcheck::RunCli(args, std::cout, std::cerr, &screen, &std::cin);
 }

@@ -29,24 +29,24 @@ FileReport CheckTheory() {
     struct stat st {};
     if (::stat(r.file.c_str(), &st) != 0) {
         r.problems.push_back({0, "нет файла теории " + name + " в рабочей папке: окно теории покажет ошибку "
-                                 "вместо текста; положите файл рядом с папкой «Тесты»"});
+                                 "вместо текста; положите файл рядом с папкой «Тесты»", "theory-missing"});
     } else if (S_ISDIR(st.st_mode)) {
         r.problems.push_back({0, "на месте файла теории " + name + " папка: окно теории покажет ошибку вместо "
-                                 "текста; положите на её место сам файл"});
+                                 "текста; положите на её место сам файл", "theory-not-a-file"});
     } else if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
         r.problems.push_back({0, "файл теории больше " + std::to_string(kMaxFileBytes) +
-                                 " байт: это не тот файл; положите на его место файл теории"});
+                                 " байт: это не тот файл; положите на его место файл теории", "theory-too-large"});
     } else {
         try {
             const std::string text = tutor::readTheoryFile(r.file);
             r.loaded = true;
             if (text.empty())
-                r.problems.push_back({0, "файл теории пуст: окно теории откроется без текста"});
+                r.problems.push_back({0, "файл теории пуст: окно теории откроется без текста", "theory-empty"});
         } catch (const tutor::TheoryFileError& e) {
             r.failed = true;
             r.errorMessage = e.what();
             r.problems.push_back({0, "файл теории не читается: окно теории покажет «" + SanitizeUtf8(e.what()) +
-                                     "»; проверьте права на файл и что это обычный файл"});
+                                     "»; проверьте права на файл и что это обычный файл", "theory-unreadable"});
         }
     }
     return r;
@@ -70,15 +70,18 @@ void CheckLogEncoding(FileReport& r) {
                                "записей искажёнными";
     if (e.cp1251 == 0)
         r.problems.push_back({0, "журнал результатов сохранён в UTF-8, а не в Windows-1251, а программа дописывает "
-                                 "записи в Windows-1251; сохраните его в Windows-1251, пока в него не дописаны записи"});
+                                 "записи в Windows-1251; сохраните его в Windows-1251, пока в него не дописаны записи",
+                              "log-encoding"});
     else if (e.utf8 == 0)
         r.problems.push_back({0, "журнал результатов начинается с метки UTF-8, а записи в нём в Windows-1251" +
-                                     advice + "; откройте его как Windows-1251 и сохраните в Windows-1251"});
+                                     advice + "; откройте его как Windows-1251 и сохраните в Windows-1251",
+                              "log-encoding"});
     else
         r.problems.push_back({0, "журнал результатов не в Windows-1251: записей в UTF-8 — " + std::to_string(e.utf8) +
                                      ", в Windows-1251 — " + std::to_string(e.cp1251) +
                                      " (его пересохранили в UTF-8, а программа дописывает в Windows-1251)" + advice +
-                                     "; не сохраняйте журнал из редактора в UTF-8"});
+                                     "; не сохраняйте журнал из редактора в UTF-8",
+                              "log-encoding"});
 }
 
 FileReport CheckResultsLogFile() {
@@ -93,24 +96,24 @@ FileReport CheckResultsLogFile() {
         Fail(r, tutor::IoError::fromErrno(err));
         if (::lstat(r.file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
             r.problems.push_back({0, "журнал результатов — ссылка на файл, которого нет: " + lost +
-                                     "; исправьте ссылку или положите на её место пустой файл"});
+                                     "; исправьте ссылку или положите на её место пустой файл", "log-missing"});
         else if (::stat("Тесты", &link) != 0 || !S_ISDIR(link.st_mode))
             r.problems.push_back({0, "в рабочей папке нет папки «Тесты», а с ней и журнала результатов: " + lost +
-                                     "; запускайте проверку из папки программы"});
+                                     "; запускайте проверку из папки программы", "log-missing"});
         else
             r.problems.push_back({0, "нет журнала результатов, а программа не создаёт его сама: " + lost +
-                                     "; создайте пустой файл с этим именем"});
+                                     "; создайте пустой файл с этим именем", "log-missing"});
         return r;
     }
     if (S_ISDIR(st.st_mode)) {
         Fail(r, tutor::IoError::fromErrno(EISDIR));
         r.problems.push_back({0, "на месте журнала результатов папка: " + lost +
-                                 "; положите на её место пустой файл с этим именем"});
+                                 "; положите на её место пустой файл с этим именем", "log-not-a-file"});
         return r;
     }
     if (!S_ISREG(st.st_mode)) {
         r.problems.push_back({0, "на месте журнала результатов не обычный файл, а канал, устройство или сокет: " +
-                                 lost + "; положите на его место пустой файл"});
+                                 lost + "; положите на его место пустой файл", "log-not-a-file"});
         return r;
     }
     CheckLogEncoding(r);
@@ -130,7 +133,7 @@ FileReport CheckResultsLogFile() {
     if (err == EROFS) why = "диск или сетевая папка с журналом подключены только для чтения; подключите их с правом записи";
     else if (err == EACCES || err == EPERM) why = "дайте ученикам право записи в этот файл и снимите с него «только чтение»";
     r.problems.push_back({0, "в журнал результатов нельзя дописать: программа покажет «" + SanitizeUtf8(e.what()) +
-                             ".» после каждого теста, и оценка не попадёт в журнал; " + why});
+                             ".» после каждого теста, и оценка не попадёт в журнал; " + why, "log-not-writable"});
     return r;
 }
 
@@ -144,11 +147,13 @@ FileReport CheckResultsLog() {
     if (waiting > 0)
         r.problems.push_back({0, "на этом компьютере ждут записи в журнал результатов: " + std::to_string(waiting) +
                                  "; их не удалось записать после теста, и программа допишет их при следующем "
-                                 "тесте или запуске, когда журнал будет доступен для записи"});
+                                 "тесте или запуске, когда журнал будет доступен для записи",
+                              "log-records-waiting"});
     if (unreadable > 0)
         r.problems.push_back({0, "в папке неотправленных записей этого компьютера «" + SanitizeUtf8(outbox.folder()) +
                                  "» есть файлы, которые не читаются: " + std::to_string(unreadable) +
-                                 "; программа их не отправит, посмотрите их вручную"});
+                                 "; программа их не отправит, посмотрите их вручную",
+                              "outbox-unreadable"});
     return r;
 }
 
@@ -163,7 +168,7 @@ std::vector<FileReport> CheckWorkingFolder() {
             FileReport r;
             r.file = reports.empty() ? tutor::kTheoryFilePath : tutor::kResultsLogPath;
             r.kind = reports.empty() ? Kind::Theory : Kind::ResultsLog;
-            r.problems.push_back({0, "проверка прервалась: " + SanitizeUtf8(e.what())});
+            r.problems.push_back({0, "проверка прервалась: " + SanitizeUtf8(e.what()), "check-failed"});
             reports.push_back(std::move(r));
         }
     }

@@ -96,8 +96,10 @@ std::string JsonLine(const FileReport& r) {
     out += ", \"problems\": [";
     for (std::size_t i = 0; i < r.problems.size(); ++i) {
         if (i > 0) out += ", ";
-        out += "{\"line\": " + std::to_string(r.problems[i].line) +
-               ", \"message\": " + JsonString(r.problems[i].message) + "}";
+        const Problem& p = r.problems[i];
+        out += "{\"line\": " + std::to_string(p.line) + ", \"column\": " + std::to_string(p.line > 0 ? p.column : 0) +
+               ", \"severity\": " + (p.severity() == Severity::Error ? "\"error\"" : "\"warning\"") +
+               ", \"rule\": " + JsonString(p.rule) + ", \"message\": " + JsonString(p.message) + "}";
     }
     return out + "]}\n";
 }

@@ -35,7 +35,7 @@ void CheckQuestionTexts(Analysis& a) {
         if (const auto& join = text.number()) {
             a.mergedBlocks.insert(b);
             const std::string n = std::to_string(join->before);
-            a.add(join->at, "в текст вопроса " + std::to_string(b) + " попала строка " + std::to_string(join->at) +
+            a.add(join->at, "lost-dash", "в текст вопроса " + std::to_string(b) + " попала строка " + std::to_string(join->at) +
                                 " " + Quote(join->atBytes) + ", в которой одно число: похоже, после строки " + n +
                                 " потеряна строка «-»; программа склеит " +
                                 LineRange(text.firstLine(), text.lastLine()) +
@@ -46,7 +46,7 @@ void CheckQuestionTexts(Analysis& a) {
         // Lines are joined with nothing between them; a blank at the join keeps the words apart.
         for (const QuestionTextScan::Join& join : text.glued()) {
             const std::string n = std::to_string(join.before);
-            a.add(join.at, "строки " + n + " и " + std::to_string(join.at) + " текста вопроса " + std::to_string(b) +
+            a.add(join.at, "glued-lines", "строки " + n + " и " + std::to_string(join.at) + " текста вопроса " + std::to_string(b) +
                                " склеятся без пробела, и ученик увидит " + GluedPlace(join) +
                                ": если вопрос кончается на строке " + n +
                                ", после неё потеряна строка «-», иначе поставьте пробел в конце строки " + n);
@@ -85,12 +85,12 @@ void CheckGeneralShift(Analysis& a) {
                                       : "вопросы " + std::to_string(q + 1) + "–" +
                                             std::to_string(tutor::kGeneralQuestions);
         if (next && next->bytes.empty())
-            a.add(sep->no, head + ", а пустая строка стоит следом: в вопросе " + std::to_string(q) + " (" +
+            a.add(sep->no, "general-shift", head + ", а пустая строка стоит следом: в вопросе " + std::to_string(q) + " (" +
                                LineRange(start, sep->no) + ") лишняя строка, и все вопросы после него сдвинулись на "
                                "строку вниз; программа покажет " + later +
                                " с чужими ответами и вариантами — удалите лишнюю строку");
         else
-            a.add(sep->no, head + " — похоже, уже начало следующего вопроса: в вопросе " + std::to_string(q) + " (" +
+            a.add(sep->no, "general-shift", head + " — похоже, уже начало следующего вопроса: в вопросе " + std::to_string(q) + " (" +
                                LineRange(start, sep->no) + ") потеряна строка, и все вопросы после него сдвинулись "
                                "на строку вверх; программа покажет " + later +
                                " с чужими ответами и вариантами — верните потерянную строку");

@@ -18,6 +18,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
 
 #include "packaging/folder_check.h"
 
@@ -54,24 +58,41 @@ QStringList shippedFiles(const QString& shipped)
     return files;
 }
 
+// --help and --version are answered before anything else is done; no other
+// argument is taken, so nothing is started on a mistyped one.
+int commandLine(int argc, char** argv)
+{
+    cli::Parser parser({QStringLiteral("logic-tutor"), QStringLiteral("[ПАРАМЕТР...]"),
+                        QStringLiteral("Запускает учебное пособие по логике в папке с теорией, банками вопросов и "
+                                       "журналом результатов: в папке LOGIC_TUTOR_DIR, если переменная задана "
+                                       "(папка должна быть и содержать все эти файлы; в неё ничего не копируется), "
+                                       "иначе в $XDG_DATA_HOME/logic-tutor (обычно ~/.local/share/logic-tutor), "
+                                       "которая создаётся и заполняется при первом запуске; файл, который там уже "
+                                       "есть, не заменяется."),
+                        QStringLiteral("Код выхода программы — её собственный; не запустившись, logic-tutor "
+                                       "выходит с кодом 1 и говорит почему (в stderr и в окне), при неверном "
+                                       "вызове — с кодом 2.")});
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    switch (parser.parse(args)) {
+    case cli::Parser::Outcome::Help: std::fputs(parser.helpText().c_str(), stdout); return 0;
+    case cli::Parser::Outcome::Version: std::fputs(parser.versionText().c_str(), stdout); return 0;
+    case cli::Parser::Outcome::Error: std::fputs(parser.errorText(parser.error()).c_str(), stderr); return 2;
+    case cli::Parser::Outcome::Run: break;
+    }
+    if (!parser.positional().empty()) {
+        std::fputs(parser.errorText("лишний аргумент «" + parser.positional().front() + "»").c_str(), stderr);
+        return 2;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int code = commandLine(argc, argv); code >= 0)
+        return code;
     auto app = std::make_unique<QCoreApplication>(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (!args.isEmpty()) {
-        const bool help = args == QStringList{QStringLiteral("--help")};
-        std::fprintf(help ? stdout : stderr,
-                     "Использование: logic-tutor\n"
-                     "Запускает учебное пособие по логике в папке с теорией, банками вопросов\n"
-                     "и списком тестированных: %s, если переменная задана, иначе\n"
-                     "%s/logic-tutor (создаётся при первом запуске).\n",
-                     kDirVariable,
-                     QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                         .toLocal8Bit().constData());
-        return help ? 0 : 2;
-    }
 
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString shipped = QDir::cleanPath(bin.filePath(QStringLiteral(TUTOR_DATA_FROM_BIN)));

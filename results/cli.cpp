@@ -1,7 +1,12 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
 
+#include "cli/cli.h"
 #include "results/outputs.h"
 #include "results/waiting.h"
 
@@ -11,72 +16,120 @@ namespace {
 
 constexpr char kDefaultLog[] = "Тесты/Список тестированных.txt";
 
-constexpr char kUsage[] =
-    "Использование: logic-results [--csv | --json | --html ФАЙЛ] [--latest] [--summary] [ЖУРНАЛ...]\n"
-    "Читает журнал результатов (без ЖУРНАЛА: «Тесты/Список тестированных.txt» текущей папки).\n"
-    "  --csv        для электронной таблицы: UTF-8 с BOM, «;» между полями, CR LF\n"
-    "  --json       записи и замечания в JSON\n"
-    "  --html ФАЙЛ  страница с диаграммой оценок по каждому тесту и таблицей; печатается на A4\n"
-    "  --latest     только последняя запись каждого ученика по каждому тесту\n"
-    "  --summary    по каждому тесту: сколько каких оценок и средняя отметка\n"
-    "Замечания о журнале выводятся в stderr как ФАЙЛ:СТРОКА: текст.\n"
-    "Код выхода: 0 — прочитано без замечаний, 1 — с замечаниями, 2 — ошибка запуска или журнал не читается.\n";
+const cli::Tool kTool{
+    QStringLiteral("logic-results"), QStringLiteral("[ПАРАМЕТР...] [ЖУРНАЛ...]"),
+    QStringLiteral(
+        "Читает журнал результатов и выводит его записи таблицей. Без ЖУРНАЛА читает «Тесты/Список "
+        "тестированных.txt» текущей папки, а если его там нет — журнал самой программы: в папке "
+        "LOGIC_TUTOR_DIR, если переменная задана, иначе в папке пользователя ($XDG_DATA_HOME/logic-tutor, "
+        "обычно ~/.local/share/logic-tutor), и говорит в stderr, какой файл прочитан. Несколько журналов "
+        "читаются один за другим.\n"
+        "\n"
+        "Замечания о журнале выводятся в stderr строками «ФАЙЛ:СТРОКА: текст»; испорченная запись "
+        "пропускается, остальные читаются."),
+    QStringLiteral("Отборы по тесту, ученику и датам можно сочетать; --test и --student можно повторять.\n"
+                   "\n"
+                   "Код выхода:\n"
+                   "  0  прочитано без замечаний\n"
+                   "  1  прочитано, есть замечания\n"
+                   "  2  неверный вызов, или журнал не читается")};
 
 enum class Format { Table, Csv, Json, Html };
 
-int usageError(std::ostream& err, const std::string& what) {
-    err << "logic-results: " << what << "\n" << kUsage;
-    return 2;
+// The log of the working folder, else the program's own, as the launcher
+// chooses its folder.
+std::string defaultLog(std::ostream& err) {
+    if (QFileInfo::exists(QString::fromUtf8(kDefaultLog))) return kDefaultLog;
+    QString folder = qEnvironmentVariable("LOGIC_TUTOR_DIR");
+    if (folder.isEmpty()) {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (base.isEmpty()) return kDefaultLog;
+        folder = QDir(base).filePath(QStringLiteral("logic-tutor"));
+    }
+    const std::string log = QDir(folder).filePath(QString::fromUtf8(kDefaultLog)).toStdString();
+    err << "logic-results: в текущей папке нет журнала «" << kDefaultLog << "»; читается журнал программы: " << log
+        << "\n";
+    return log;
 }
 
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Format format = Format::Table;
-    bool latest = false, summary = false, formatGiven = false, optionsEnd = false;
-    std::string htmlFile;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
-            files.push_back(a);
-            continue;
-        }
-        Format f;
-        if (a == "--") {
-            optionsEnd = true;
-            continue;
-        } else if (a == "--help" || a == "-h") {
-            out << kUsage;
-            return 0;
-        } else if (a == "--latest") {
-            latest = true;
-            continue;
-        } else if (a == "--summary") {
-            summary = true;
-            continue;
-        } else if (a == "--csv") {
-            f = Format::Csv;
-        } else if (a == "--json") {
-            f = Format::Json;
-        } else if (a == "--html") {
-            if (i + 1 == args.size()) return usageError(err, "после --html нужно имя файла страницы");
-            htmlFile = args[++i];
-            f = Format::Html;
-        } else {
-            return usageError(err, "неизвестный ключ " + a);
-        }
-        if (formatGiven && f != format) return usageError(err, "можно выбрать только один из --csv, --json, --html");
-        format = f;
-        formatGiven = true;
+    const QCommandLineOption csv(QStringList{QStringLiteral("csv")},
+                                 QStringLiteral("для электронной таблицы: UTF-8 с BOM, «;» между полями, CR LF"));
+    const QCommandLineOption json(QStringList{QStringLiteral("json")},
+                                  QStringLiteral("записи (с --summary — итоги по тестам) и замечания в JSON "
+                                                 "(JSON Schema в исходниках — docs/schemas/results.schema.json)"));
+    const QCommandLineOption html(QStringList{QStringLiteral("html")},
+                                  QStringLiteral("записать в ФАЙЛ страницу с диаграммой оценок по каждому тесту "
+                                                 "и таблицей записей; печатается на A4"),
+                                  QStringLiteral("ФАЙЛ"));
+    const QCommandLineOption latestOption(QStringList{QStringLiteral("latest")},
+                                          QStringLiteral("только последняя запись каждого ученика по каждому тесту"));
+    const QCommandLineOption summaryOption(
+        QStringList{QStringLiteral("summary")},
+        QStringLiteral("по каждому тесту: сколько каких оценок и средняя отметка (в таблице, --csv, --json и "
+                       "--html)"));
+    const QCommandLineOption test(QStringList{QStringLiteral("test")},
+                                  QStringLiteral("только записи этого теста, например «Общий тест» (без учёта "
+                                                 "регистра)"),
+                                  QStringLiteral("ТЕСТ"));
+    const QCommandLineOption student(QStringList{QStringLiteral("student")},
+                                     QStringLiteral("только записи ученика: «Фамилия» или «Фамилия Имя» (без учёта "
+                                                    "регистра)"),
+                                     QStringLiteral("УЧЕНИК"));
+    const QCommandLineOption from(QStringList{QStringLiteral("from")},
+                                  QStringLiteral("только записи с этой даты (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД); запись, "
+                                                 "дату которой не прочесть, в отбор по датам не входит"),
+                                  QStringLiteral("ДАТА"));
+    const QCommandLineOption to(QStringList{QStringLiteral("to")},
+                                QStringLiteral("только записи по эту дату включительно"), QStringLiteral("ДАТА"));
+    cli::Parser parser(kTool);
+    parser.add(csv);
+    parser.add(json);
+    parser.add(html, QStringLiteral("имя файла страницы"));
+    parser.add(latestOption);
+    parser.add(summaryOption);
+    parser.add(test, QStringLiteral("название теста"));
+    parser.add(student, QStringLiteral("фамилия ученика"));
+    parser.add(from, QStringLiteral("дата"));
+    parser.add(to, QStringLiteral("дата"));
+    switch (parser.parse(args)) {
+    case cli::Parser::Outcome::Help: out << parser.helpText(); return 0;
+    case cli::Parser::Outcome::Version: out << parser.versionText(); return 0;
+    case cli::Parser::Outcome::Error: err << parser.errorText(ForTerminal(parser.error())); return 2;
+    case cli::Parser::Outcome::Run: break;
     }
-    if (files.empty()) files.push_back(kDefaultLog);
+    const int formats = parser.isSet(csv) + parser.isSet(json) + parser.isSet(html);
+    if (formats > 1) return err << parser.errorText("можно выбрать только один из --csv, --json, --html"), 2;
+    const Format format = parser.isSet(csv) ? Format::Csv
+                          : parser.isSet(json) ? Format::Json
+                          : parser.isSet(html) ? Format::Html
+                                               : Format::Table;
+    const std::string htmlFile = parser.value(html);
+    const bool latest = parser.isSet(latestOption), summary = parser.isSet(summaryOption);
+    Filter filter;
+    filter.tests = parser.values(test);
+    filter.students = parser.values(student);
+    for (const auto& [option, end] : {std::pair{&from, &filter.from}, std::pair{&to, &filter.to}}) {
+        if (!parser.isSet(*option)) continue;
+        const std::string text = parser.value(*option);
+        *end = ParseDateArgument(text);
+        if (!*end)
+            return err << parser.errorText("дата «" + ForTerminal(text) + "» не прочитана: пишите ДД.ММ.ГГГГ или "
+                                           "ГГГГ-ММ-ДД"),
+                   2;
+    }
+    std::vector<std::string> files = parser.positional();
+    if (files.empty()) files.push_back(defaultLog(err));
 
     try {
         Source src(files, latest, err);
+        src.setFilter(filter);
         switch (format) {
         case Format::Table: summary ? WriteSummaryTable(src, out) : WriteTable(src, out); break;
-        case Format::Csv: summary ? WriteSummaryCsv(src, out) : WriteCsv(src, out, latest); break;
+        // Records left out by a filter take the one-pass path.
+        case Format::Csv: summary ? WriteSummaryCsv(src, out) : WriteCsv(src, out, latest || filter.active()); break;
         case Format::Json: WriteJson(src, out, summary); break;
         case Format::Html: {
             std::ofstream page(htmlFile, std::ios::binary | std::ios::trunc);
@@ -98,6 +151,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "logic-results: вывод записан не полностью\n";
             return 2;
         }
+        if (const Row* r = src.firstUndated())
+            err << "logic-results: записей, дату которых не удалось прочитать, вне отбора по датам: " << src.undated()
+                << " (первая — " << src.files()[r->file] << ":" << r->line << ", «" << ForTerminal(r->date)
+                << "»)\n";
         return TellWaiting(files, src.exitStatus(), err);
     } catch (const std::exception& e) {
         err << "logic-results: " << e.what() << "\n";

@@ -79,10 +79,17 @@ table { border-collapse: collapse; width: 100%; margin-top: 1em; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 th, td { border: 1px solid #999; padding: 2px 5px; text-align: left; vertical-align: top; }
+td.log, .files, .problems li { overflow-wrap: anywhere; }
 th { background: #eee; }
 td.n { text-align: right; }
 .problems li { margin: .1em 0; }
-</style>
+)";
+// With several logs the table has a column of file names: the page turns to
+// landscape, where the seven columns fit, and long names wrap in their cell.
+constexpr char kSeveralLogs[] = R"(@page { size: A4 landscape; margin: 15mm; }
+body { max-width: 267mm; }
+)";
+constexpr char kBodyStart[] = R"(</style>
 </head>
 <body>
 <h1>Результаты тестирования</h1>
@@ -121,7 +128,7 @@ void chart(std::ostream& out, const TestSummary& t) {
 }  // namespace
 
 void WriteHtml(Source& src, std::ostream& out, bool summary) {
-    out << kHead;
+    out << kHead << (src.files().size() > 1 && !summary ? kSeveralLogs : "") << kBodyStart;
     out << "<p class=\"files\">Журнал" << (src.files().size() > 1 ? "ы" : "") << ": ";
     for (std::size_t i = 0; i < src.files().size(); ++i) out << (i ? ", " : "") << esc(src.files()[i]);
     out << "</p>\n";
@@ -132,9 +139,9 @@ void WriteHtml(Source& src, std::ostream& out, bool summary) {
 
     if (!summary) {
         const bool several = src.files().size() > 1;
-        out << "<table>\n<thead><tr><th>№</th><th>Фамилия</th><th>Имя</th><th>Тест</th><th>Оценка</th>"
-               "<th>Дата</th>"
-            << (several ? "<th>Журнал</th>" : "") << "</tr></thead>\n<tbody>\n";
+        out << "<table>\n<thead><tr><th scope=\"col\">№</th><th scope=\"col\">Фамилия</th><th scope=\"col\">Имя</th>"
+               "<th scope=\"col\">Тест</th><th scope=\"col\">Оценка</th><th scope=\"col\">Дата</th>"
+            << (several ? "<th scope=\"col\">Журнал</th>" : "") << "</tr></thead>\n<tbody>\n";
         std::vector<std::string> files;
         if (several)
             for (const std::string& f : src.files()) files.push_back(esc(f));
@@ -150,7 +157,7 @@ void WriteHtml(Source& src, std::ostream& out, bool summary) {
             }
             buf += "</td>";
             if (several) {
-                buf += "<td>";
+                buf += "<td class=\"log\">";
                 buf += files[r.file];
                 buf += ':';
                 number(buf, r.rec.line);

@@ -161,7 +161,7 @@ void WriteJson(Source& src, std::ostream& out, bool summary) {
         if (from) first = false;
         out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
     };
-    if (src.latest()) {
+    if (src.latest() || src.filtered()) {
         std::string buf;
         src.visitRaw([&](const RawRow& r) {
             format(r, buf);

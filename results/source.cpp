@@ -57,6 +57,21 @@ private:
     const std::function<void(std::string&)>& flush_;
 };
 
+void ToRow(const RawRow& r, Row& row) {
+    auto set = [&](std::string& to, std::string_view from) {
+        to.clear();
+        r.utf8.append(to, from);
+    };
+    set(row.surname, r.rec.surname);
+    set(row.firstName, r.rec.firstName);
+    set(row.test, r.rec.test);
+    set(row.grade, r.rec.grade);
+    set(row.date, r.rec.date);
+    row.mark = r.rec.mark;
+    row.line = r.rec.line;
+    row.file = r.file;
+}
+
 }  // namespace
 
 double TestSummary::meanMark() const {
@@ -115,19 +130,8 @@ Source::Source(std::vector<std::string> files, bool latest, std::ostream& err)
 
 void Source::visit(const std::function<void(const Row&)>& fn) {
     Row row;
-    auto set = [](std::string& to, std::string_view from, const ToUtf8& utf8) {
-        to.clear();
-        utf8.append(to, from);
-    };
     visitRaw([&](const RawRow& r) {
-        set(row.surname, r.rec.surname, r.utf8);
-        set(row.firstName, r.rec.firstName, r.utf8);
-        set(row.test, r.rec.test, r.utf8);
-        set(row.grade, r.rec.grade, r.utf8);
-        set(row.date, r.rec.date, r.utf8);
-        row.mark = r.rec.mark;
-        row.line = r.rec.line;
-        row.file = r.file;
+        ToRow(r, row);
         fn(row);
     });
 }
@@ -189,7 +193,16 @@ void Source::unreadableFile(std::size_t file, int err) {
     err_ << files_[file] << ":0: " << FileErrorText(err) << '\n';
 }
 
-void Source::pass(const std::function<void(const tutor::LogRecord&, std::size_t)>& fn, bool report) {
+void Source::pass(const std::function<void(const tutor::LogRecord&, std::size_t)>& all, bool report) {
+    // The filter judges records by their UTF-8 texts.
+    Row row;
+    const std::function<void(const tutor::LogRecord&, std::size_t)> filtered = [&](const tutor::LogRecord& r,
+                                                                                     std::size_t file) {
+        ToRow(RawRow{r, file, utf8_}, row);
+        if (filter_.matches(row)) all(r, file);
+        else if (report && filter_.byDate() && !ParseLogDate(row.date) && undated_++ == 0) firstUndated_ = row;
+    };
+    const auto& fn = filter_.active() ? filtered : all;
     for (std::size_t i = 0; i < files_.size(); ++i) {
         if (failed_[i]) continue;
         std::function<void(const tutor::LogProblem&)> onProblem = [&](const tutor::LogProblem& p) {

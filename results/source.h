@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/resultslog.h"
+#include "results/filter.h"
 #include "results/latest.h"
 #include "results/text.h"
 
@@ -70,6 +71,12 @@ public:
 
     const std::vector<std::string>& files() const { return files_; }
     bool latest() const { return latest_; }
+    // Only the records it lets through, before `latest`; not with visitInPieces.
+    void setFilter(Filter filter) { filter_ = std::move(filter); }
+    // Records the first pass left out of a date range for a date it could not read.
+    std::size_t undated() const { return undated_; }
+    const Row* firstUndated() const { return undated_ ? &firstUndated_ : nullptr; }
+    bool filtered() const { return filter_.active(); }
     // One pass over every readable file. The first pass writes each problem
     // to err as "FILE:LINE: message" and keeps it.
     void visit(const std::function<void(const Row&)>& fn);
@@ -94,6 +101,9 @@ private:
     void unreadableFile(std::size_t file, int err);
 
     std::vector<std::string> files_;
+    Filter filter_;
+    std::size_t undated_ = 0;
+    Row firstUndated_;
     bool latest_;
     std::ostream& err_;
     ToUtf8 utf8_;

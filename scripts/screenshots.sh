@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the main and the theory window under Xvfb.
+# Takes the README's screenshots under Xvfb and openbox: the main and the
+# theory window, and an edit field's context menu in Russian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-tutor_install_deps xvfb xauth
+tutor_install_deps xvfb xauth openbox
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUTOR_SANITIZE=OFF >/dev/null
 cmake --build build --target shoot -j"$(nproc)"
 mkdir -p docs
@@ -13,5 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r data/. "$work"
 cd "$work"
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96" "$OLDPWD/build/tools/screenshots/shoot" "$out"
+# A window manager places and frames the windows as a desktop does.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96" \
+  sh -c 'openbox & sleep 1; "$0" "$1"' "$OLDPWD/build/tools/screenshots/shoot" "$out"
 echo "Screenshots in docs/"

@@ -60,7 +60,7 @@ inline QByteArray readLog()
 
 inline QByteArray record(const QString& test, const QString& grade)
 {
-    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString date = appkit::logDate(QLocale::system(), QDate::currentDate());
     const QString text = QStringLiteral("Протеститрованный: Иванов     Иван\r\n") + QStringLiteral("Название теста: ")
                          + test + QStringLiteral("\r\nОценка за тест: ") + grade
                          + QStringLiteral("\r\nДата сдачи: ") + date + QStringLiteral("\r\n\r\n");

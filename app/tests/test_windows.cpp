@@ -534,8 +534,10 @@ void WindowsTest::currentDate()
     Forms forms;
     const QString date = appkit::fromCp1251(Form1->currentDate());
     QVERIFY2(!date.contains(u':'), "no time of day");
-    // The user's short format, read back as today.
-    const QDate read = QLocale::system().toDate(date, QLocale::ShortFormat);
+    // A Russian system's short format, else the form a Russian system writes.
+    const QLocale system = QLocale::system();
+    const QDate read = system.language() == QLocale::Russian ? system.toDate(date, QLocale::ShortFormat)
+                                                             : QDate::fromString(date, QStringLiteral("dd.MM.yyyy"));
     const QDate today = QDate::currentDate();
     QVERIFY2(read.isValid(), qPrintable(date));
     QCOMPARE(read.day(), today.day());

@@ -12,12 +12,26 @@
 #include <vector>
 
 #include "checker/bankcheck.h"
+#include "core/utf8.h"
 #include "testsupport/cp1251.h"
 
 namespace fs = std::filesystem;
 
 // Test texts are written in UTF-8 and stored as the program's Windows-1251.
 inline std::string To1251(const std::string& utf8) { return tutor::testutil::cp1251(utf8); }
+
+// The same text as UTF-16, little-endian with its byte order mark (the
+// texts here are all in the BMP).
+inline std::string ToUtf16(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = tutor::utf8::next(utf8, i);
+        if (c == tutor::utf8::kInvalid || c > 0xFFFF) throw std::runtime_error("not a BMP text: " + utf8);
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
 
 inline std::string Lines(const std::vector<std::string>& lines) {
     std::string out;

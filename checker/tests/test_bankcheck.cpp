@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,9 +106,41 @@ const FileCase kTopicCases[] = {
      {{7, "числа вариантов вопроса 1 стоит не число"}}},
     {"ends_inside_block", Kind::Topic, TopicWith([](auto& l) { l.resize(5); }),
      {{5, "программа откажется загружать"}}},
+    // The encoding is told once; the rest is checked on the text as Windows-1251 holds it.
     {"saved_as_utf8", Kind::Topic, Lines(TopicLines()), {{2, "UTF-8"}}},
-    {"saved_as_utf16", Kind::Topic, std::string("\xFF\xFE" "1\0\r\0\n\0", 8),
-     {{1, "числа вопросов стоит не число"}, {1, "UTF-16"}}},
+    {"saved_as_utf8_with_a_fault", Kind::Topic,
+     [] {
+         auto l = TopicLines();
+         l[4] = "Луна. единичное";
+         return Lines(l);
+     }(),
+     {{2, "UTF-8"}, {5, "в начале: в ответе пробел, а в варианте ничего"}}},
+    {"saved_as_utf8_beyond_1251", Kind::Topic,
+     [] {
+         auto l = TopicLines();
+         l[1] += " →";
+         return Lines(l);
+     }(),
+     {{2, "UTF-8"}, {2, "знака «→» нет в Windows-1251"}}},
+    {"saved_as_utf16", Kind::Topic,
+     [] {
+         auto l = TopicLines();
+         l[4] = "Луна. единичное";
+         return ToUtf16(Lines(l));
+     }(),
+     {{1, "UTF-16"}, {5, "в начале: в ответе пробел, а в варианте ничего"}}},
+    {"utf16_truncated", Kind::Topic, std::string("\xFF\xFE" "1\0\r\0\n\0", 8),
+     {{1, "UTF-16"}, {1, "откажется загружать"}}},
+    // Empty fields.
+    {"blank_question", Kind::Topic, TopicWith([](auto& l) { l[1] = "  "; }), {{2, "текст вопроса 1 пуст"}}},
+    {"blank_answer_and_option", Kind::Topic,
+     TopicWith([](auto& l) {
+         l[4] = "Луна.";
+         l[9] = "";
+     }),
+     {{5, "ответ утверждения 1 вопроса 1 пуст, и вариант 3 тоже пуст"}}},
+    {"nul_in_question", Kind::Topic, TopicWith([](auto& l) { l[1] = std::string("Опр") + '\0' + "еделите"; }),
+     {{2, "символ NUL (код 0) в тексте вопроса (знак 4)"}}},
     {"general_read_as_topic", Kind::Topic, To1251(Lines(GeneralLines())), {{1, "числа вопросов стоит не число"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Topic, CheckFileTest, ::testing::ValuesIn(kTopicCases),
@@ -131,6 +164,16 @@ const FileCase kGeneralCases[] = {
      {{144, "откажется загружать"}, {145, "примет его за конец файла"}}},
     {"ctrl_z_before_separator", Kind::General, GeneralWith([](auto& l) { l[11] = "\x1A"; }),
      {{12, "перестанет читать строку"}}},
+    {"only_empty_lines", Kind::General, Lines(std::vector<std::string>(150)), {{1, "в банке нет ни одного вопроса"}}},
+    {"blank_question", Kind::General, GeneralWith([](auto& l) { l[6] = " "; }), {{7, "текст вопроса 2 пуст"}}},
+    {"blank_answer_and_option", Kind::General,
+     GeneralWith([](auto& l) {
+         l[1] = "";
+         l[3] = "";
+     }),
+     {{2, "ответ на вопрос 1 пуст, и вариант 2 тоже пуст"}}},
+    {"nul_in_question", Kind::General, GeneralWith([](auto& l) { l[0] = std::string("Воп") + '\0' + "рос 1?"; }),
+     {{1, "символ NUL (код 0) в тексте вопроса (знак 4)"}}},
 };
 INSTANTIATE_TEST_SUITE_P(General, CheckFileTest, ::testing::ValuesIn(kGeneralCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -143,16 +186,16 @@ TEST(CheckFile, MissingFileGivesTheProgramsMessage) {
     ASSERT_TRUE(r.errorCode.has_value());
     EXPECT_EQ(*r.errorCode, 2);
     EXPECT_EQ(bankcheck::TextLines(r),
-              path + ": программа не сможет открыть файл: «File not found.» — проверьте, что файл есть и "
-                     "называется именно так\n");
+              path + ": error: программа не сможет открыть файл: «File not found.» — проверьте, что файл есть и "
+                     "называется именно так [cannot-open]\n");
 }
 
 TEST(CheckFile, TextLineNamesFileAndLine) {
     TempDir dir;
     const std::string path = dir.write("bank.txt", TopicWith([](auto& l) { l[5] = "Планета общее"; }));
     EXPECT_EQ(bankcheck::TextLines(bankcheck::CheckFile(path, Kind::Topic)),
-              path + ":6: в строке утверждения нет точки: программа возьмёт всю строку как утверждение с "
-                     "пустым ответом; поставьте точку перед ответом\n");
+              path + ":6:1: error: в строке утверждения нет точки: программа возьмёт всю строку как утверждение с "
+                     "пустым ответом; поставьте точку перед ответом [statement-without-full-stop]\n");
 }
 
 // A refused question is where the reading stopped; a file-wide refusal is not.
@@ -247,9 +290,11 @@ TEST(Json, TopicDocumentIsWhatTheProgramLoads) {
                   ", \"kind\": \"topic\", \"loaded\": true, \"error\": null, \"questionCount\": 3, \"presented\": 1, "
                   "\"questions\": [{\"question\": \"Определите объём понятий\", \"statements\": [{\"text\": "
                   "\"Луна\", \"answer\": \"единичное\"}, {\"text\": \"Планета \\\"общее\\\"\", \"answer\": \"\"}], "
-                  "\"options\": [\"единичное\", \"общее\", \"пустое\"]}], \"problems\": [{\"line\": 1, \"message\": "
+                  "\"options\": [\"единичное\", \"общее\", \"пустое\"]}], \"problems\": [{\"line\": 1, \"column\": 1, "
+                  "\"severity\": \"error\", \"rule\": \"question-count\", \"message\": "
                   "\"в начале файла указано вопросов: 3, а полных вопросов в файле: 1; программа покажет только 1 — "
-                  "исправьте число в первой строке или допишите вопросы\"}, {\"line\": 6, \"message\": \"в строке "
+                  "исправьте число в первой строке или допишите вопросы\"}, {\"line\": 6, \"column\": 1, \"severity\": "
+                  "\"error\", \"rule\": \"statement-without-full-stop\", \"message\": \"в строке "
                   "утверждения нет точки: программа возьмёт всю строку как утверждение с пустым ответом; поставьте "
                   "точку перед ответом\"}]}\n");
 }
@@ -266,7 +311,8 @@ TEST(Json, GeneralDocumentHasAllQuestionsAndNoTopicFields) {
     EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(path, Kind::General)),
               "{\"file\": " + bankcheck::JsonString(path) +
                   ", \"kind\": \"general\", \"loaded\": true, \"error\": null, \"questions\": [" + questions +
-                  "], \"problems\": [{\"line\": 146, \"message\": \"ответ на вопрос 25 «Ага» не совпадает ни с "
+                  "], \"problems\": [{\"line\": 146, \"column\": 1, \"severity\": \"error\", \"rule\": "
+                  "\"answer-mismatch\", \"message\": \"ответ на вопрос 25 «Ага» не совпадает ни с "
                   "одним вариантом, и этот вопрос никогда не будет засчитан; варианты: «Да», «Нет», «Не знаю»; "
                   "ответ должен повторять один из них знак в знак\"}]}\n");
 }
@@ -333,6 +379,9 @@ TEST_P(CliTest, ExitStatusAndOutput) {
 
 const CliCase kCliCases[] = {
     {"help", {"--help"}, 0, "Использование: logic-bank-check", nullptr},
+    {"help_among_files", {"@broken", "-h"}, 0, "Параметры:\n", nullptr},
+    {"version", {"--version"}, 0, "logic-bank-check 0.", nullptr},
+    {"flag_with_a_value", {"--json=yes", "@clean"}, 2, nullptr, "параметр --json пишется без значения"},
     {"unknown_option", {"--fix", "@clean"}, 2, nullptr, "неизвестный параметр «--fix»"},
     {"kind_without_value", {"@clean", "--kind"}, 2, nullptr, "после --kind нужно general или topic"},
     {"kind_bad_value", {"--kind", "both", "@clean"}, 2, nullptr, "а не «both»"},
@@ -365,6 +414,65 @@ TEST(Cli, JsonIsOneLinePerFileAndNothingElse) {
     EXPECT_EQ(count, 3);
 }
 
+// "-" is the standard input, read once, named "-" in the report.
+TEST(Cli, StandardInput) {
+    const struct {
+        std::vector<std::string> args;
+        std::string in;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"-"}, TopicWith([](auto& l) { l[5] = "Планета общее"; }), 1,
+         "-:6:1: error: в строке утверждения нет точки: программа возьмёт всю строку как утверждение с пустым "
+         "ответом; поставьте точку перед ответом [statement-without-full-stop]\n"
+         "Проверено файлов: 1; с замечаниями: 1; замечаний всего: 1.\n"},
+        {{"--kind=general", "-"}, To1251(Lines(GeneralLines())), 0, "Проверено файлов: 1; замечаний нет.\n"},
+        // A topic bank by default, as any name but the general bank's.
+        {{"-"}, To1251(Lines(GeneralLines())), 1, "-:1:1: error: на месте числа вопросов стоит не число"},
+        // Nothing is left for the second.
+        {{"--kind=general", "-", "-"}, To1251(Lines(GeneralLines())), 1,
+         "Проверено файлов: 2; с замечаниями: 1; замечаний всего: 1.\n"},
+        {{"-"}, std::string(bankcheck::kMaxFileBytes + 10, 'x'), 2, "-: error: файл больше предела"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.in);
+        std::ostringstream out, err;
+        EXPECT_EQ(bankcheck::RunCli(c.args, out, err, nullptr, &in), c.status) << out.str();
+        EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+// Each rule has one weight, and the text form carries both.
+TEST(Rules, TextFormCarriesSeverityAndRule) {
+    std::set<std::string> ids;
+    for (const bankcheck::Rule& r : bankcheck::Rules()) EXPECT_TRUE(ids.insert(r.id).second) << r.id;
+    EXPECT_THROW(bankcheck::RuleOf("no-such-rule"), std::logic_error);
+    bankcheck::FileReport r;
+    r.file = "b.txt";
+    r.problems = {{0, "целиком", "too-large"}, {3, "строка", "lone-ampersand", 7}};
+    EXPECT_EQ(bankcheck::TextLines(r),
+              "b.txt: error: целиком [too-large]\n"
+              "b.txt:3:7: warning: строка [lone-ampersand]\n");
+}
+
+// The schema lists the ids a script may filter on: all of them, and no other.
+TEST(Rules, SchemaListsEveryRule) {
+    std::ifstream in(TUTOR_SCHEMA);
+    const std::string schema((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t rule = schema.find("\"rule\": {");
+    ASSERT_NE(rule, std::string::npos);
+    const std::size_t open = schema.find('[', schema.find("\"enum\"", rule)), close = schema.find(']', open);
+    std::set<std::string> listed;
+    for (std::size_t q = schema.find('"', open); q < close; q = schema.find('"', schema.find('"', q + 1) + 1)) {
+        const std::size_t end = schema.find('"', q + 1);
+        listed.insert(schema.substr(q + 1, end - q - 1));
+    }
+    std::set<std::string> ids;
+    for (const bankcheck::Rule& r : bankcheck::Rules()) ids.insert(r.id);
+    EXPECT_EQ(listed, ids);
+}
+
 // Without arguments the five banks are looked for where the program looks.
 TEST(Cli, NoArgumentsChecksTheFiveBanksOfTheWorkingDirectory) {
     TempDir dir;
@@ -376,7 +484,7 @@ TEST(Cli, NoArgumentsChecksTheFiveBanksOfTheWorkingDirectory) {
     fs::current_path(before);
     EXPECT_EQ(status, 2);  // the missing banks cannot be read
     for (const char* name : {"Понятие_Вариант№1", "Понятие_Вариант№2", "Суждение_Вариант№1", "Суждение_Вариант№2"})
-        EXPECT_NE(out.str().find(std::string("Тесты/") + name + ".txt: программа не сможет открыть файл: «File not "
+        EXPECT_NE(out.str().find(std::string("Тесты/") + name + ".txt: error: программа не сможет открыть файл: «File not "
                                                                  "found.»"),
                   std::string::npos)
             << out.str();

@@ -38,7 +38,7 @@ TEST(UnreadableFile, ReadErrorAfterOpenIsItsReport) {
     EXPECT_EQ(run.status, 2) << run.out;
     // The program's own message for a device error.
     const std::string shown = tutor::IoError(tutor::kDeviceError).what();
-    EXPECT_NE(run.out.find("/proc/self/mem: файл открывается, но чтение его обрывается ошибкой «" + shown +
+    EXPECT_NE(run.out.find("/proc/self/mem: error: файл открывается, но чтение его обрывается ошибкой «" + shown +
                            ".»: диск или сетевая папка не отдают данные"),
               std::string::npos)
         << run.out;
@@ -80,7 +80,7 @@ TEST(UnreadableFile, PipeAndSocketAreNeverWaitedOn) {
     for (const std::string& path : {fifo, sock, std::string("/dev/zero")}) {
         const Outcome run = Check(path);
         EXPECT_EQ(run.status, 2) << path << "\n" << run.out;
-        EXPECT_NE(run.out.find(path + ": на месте файла не обычный файл, а канал, устройство или сокет"),
+        EXPECT_NE(run.out.find(path + ": error: на месте файла не обычный файл, а канал, устройство или сокет"),
                   std::string::npos)
             << run.out;
     }

@@ -241,7 +241,8 @@ TEST(Preflight, JsonNamesTheFolderFilesByKind) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 7u) << out.str();
     EXPECT_EQ(lines[5].rfind("{\"file\": \"ЛОГИКА_общая теория.txt\", \"kind\": \"theory\", \"loaded\": false, "
-                             "\"error\": null, \"questions\": [], \"problems\": [{\"line\": 0, \"message\": \"нет "
+                             "\"error\": null, \"questions\": [], \"problems\": [{\"line\": 0, \"column\": 0, \"severity\": "
+                             "\"error\", \"rule\": \"theory-missing\", \"message\": \"нет "
                              "файла теории",
                              0),
               0u)

@@ -115,7 +115,7 @@ TEST_P(ShippedEdit, GivesItsMessageAtItsLine) {
     TempDir dir;
     const Checked got = Check(dir, bank.name, bank.lines);
     EXPECT_EQ(got.status, 1) << got.out;
-    const std::string at = got.path + ":" + std::to_string(want.line) + ": ";
+    const std::string at = got.path + ":" + std::to_string(want.line) + ":";
     bool found = false;
     std::istringstream lines(got.out);
     for (std::string line; std::getline(lines, line);)

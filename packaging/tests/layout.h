@@ -39,6 +39,7 @@ inline QStringList expectedFiles(const QString& dataSource, bool withResults)
     for (const QString& name : commands(withResults)) {
         files << QStringLiteral("bin/") + name;
         files << QStringLiteral("share/man/man1/%1.1.gz").arg(name);
+        files << QStringLiteral("share/man/ru/man1/%1.1.gz").arg(name);
     }
     files << kProgram;
     for (const QString& file : filesUnder(dataSource))

@@ -170,12 +170,38 @@ private slots:
         QVERIFY(!keys.value(QStringLiteral("Name[en]")).isEmpty());
     }
 
+    // man -L ru shows the Russian page, any other language the English one.
+    void manPagesByLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("ru") << QStringLiteral("ru") << QStringLiteral("ОБЗОР");
+        QTest::newRow("de falls back") << QStringLiteral("de") << QStringLiteral("SYNOPSIS");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("SYNOPSIS");
+    }
+    void manPagesByLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, heading);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MANPATH"), installed(QStringLiteral("share/man")));
+        env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        for (const QString& name : layout::commands(TUTOR_HAS_RESULTS)) {
+            const layout::Run page = layout::run(QStringLiteral("man"),
+                {QStringLiteral("-L"), language, QStringLiteral("-P"), QStringLiteral("cat"), name}, env);
+            QVERIFY2(page.exitCode == 0, qPrintable(page.output));
+            QVERIFY2(page.output.contains(heading), qPrintable(name + QStringLiteral(":\n") + page.output));
+        }
+    }
+
     void argumentsAreRefused_data()
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("help") << QStringLiteral("--help") << 0;
+        QTest::newRow("version") << QStringLiteral("--version") << 0;
         QTest::newRow("unknown") << QStringLiteral("--bogus") << 2;
+        QTest::newRow("value to a flag") << QStringLiteral("--help=yes") << 2;
         QTest::newRow("file") << QStringLiteral("Тесты") << 2;
     }
     void argumentsAreRefused()
@@ -186,7 +212,10 @@ private slots:
         const layout::Run start = layout::run(installed(QStringLiteral("bin/logic-tutor")), {argument},
                                               freshUser(home.path()), 30000);
         QCOMPARE(start.exitCode, exitCode);
-        QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")), qPrintable(start.output));
+        if (argument == QStringLiteral("--version"))
+            QCOMPARE(start.output, QStringLiteral("logic-tutor " TUTOR_VERSION "\n"));
+        else
+            QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")), qPrintable(start.output));
         QVERIFY2(QDir(home.path()).isEmpty(), "the launcher went on to seed the folder");
     }
 

@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("qt") << "Depends" << "libqt6widgets6 \\(>= [0-9.]+\\)";
         QTest::newRow("libc") << "Depends" << "libc6 \\(>= [0-9.]+\\)";
         QTest::newRow("fonts") << "Depends" << "fonts-liberation2 \\| fonts-liberation";
+        QTest::newRow("qt translations") << "Depends" << "qt6-translations-l10n";
+        QTest::newRow("both tools") << "Description" << "logic-bank-check.*logic-results";
     }
     void controlFields()
     {
@@ -88,11 +90,13 @@ private slots:
 
     void lintianFindsNothingWrong()
     {
-        const layout::Run lint = layout::run(QStringLiteral("lintian"), {deb_});
+        const layout::Run lint = layout::run(QStringLiteral("lintian"), {QStringLiteral("-I"), deb_});
         QVERIFY2(lint.exitCode == 0, qPrintable(lint.output));
         for (const QString& line : lint.output.split(QLatin1Char('\n'))) {
             QVERIFY2(!line.startsWith(QStringLiteral("E: ")) && !line.startsWith(QStringLiteral("W: ")),
                      qPrintable(lint.output));
+            // Built with dpkg-buildflags: every binary hardened.
+            QVERIFY2(!line.contains(QStringLiteral(" hardening-")), qPrintable(lint.output));
         }
     }
 };

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -288,19 +290,106 @@ TEST_F(Cli, FilesThatCannotBeRead) {
     }
 }
 
-TEST_F(Cli, DefaultLogOfTheWorkingFolder) {
-    std::filesystem::create_directory(dir / "Тесты");
-    log("Тесты/Список тестированных.txt", record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026"));
+// An environment variable set for one test and put back after it.
+class Env {
+public:
+    Env(const char* name, const std::string& value) : name_(name) {
+        if (const char* was = std::getenv(name)) was_ = was;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~Env() { was_ ? (void)::setenv(name_, was_->c_str(), 1) : (void)::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> was_;
+};
+
+// Without a log named: the working folder's, else the program's own (the
+// lab's folder, else the user's), and then it says which it read.
+TEST_F(Cli, DefaultLog) {
+    const std::string rec = record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026");
+    const std::string row = "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n";
+    for (const char* folder : {"work/Тесты", "lab/Тесты", "xdg/logic-tutor/Тесты"})
+        std::filesystem::create_directories(dir / folder);
+    log("work/Тесты/Список тестированных.txt", rec);
+    log("lab/Тесты/Список тестированных.txt", rec);
+    log("xdg/logic-tutor/Тесты/Список тестированных.txt", rec);
+    std::filesystem::create_directory(dir / "empty");
+    const std::string lab = dir / "lab", xdg = dir / "xdg";
     auto was = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    Outcome r = run({"--csv"});
-    std::filesystem::remove_all(dir / "Тесты");
-    Outcome missing = run({"--csv"});
+    Env noLab("LOGIC_TUTOR_DIR", ""), home("XDG_DATA_HOME", xdg);
+    std::filesystem::current_path(dir / "work");
+    Outcome work = run({"--csv"});
+    std::filesystem::current_path(dir / "empty");
+    Outcome user = run({"--csv"});
+    Outcome labbed, missing;
+    {
+        Env set("LOGIC_TUTOR_DIR", lab);
+        labbed = run({"--csv"});
+    }
+    {
+        Env set("LOGIC_TUTOR_DIR", dir / "nowhere");
+        missing = run({"--csv"});
+    }
     std::filesystem::current_path(was);
-    EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2), "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(missing.err, "Тесты/Список тестированных.txt:0: нет такого файла\n");
+    EXPECT_EQ(work.out.substr(work.out.find("\r\n") + 2), row);
+    EXPECT_EQ(work.err, "");
+    EXPECT_EQ(work.status, 0);
+    const std::string note = "logic-results: в текущей папке нет журнала «Тесты/Список тестированных.txt»; читается "
+                             "журнал программы: ";
+    EXPECT_EQ(user.out.substr(user.out.find("\r\n") + 2), row);
+    EXPECT_EQ(user.err, note + xdg + "/logic-tutor/Тесты/Список тестированных.txt\n");
+    EXPECT_EQ(user.status, 0);
+    EXPECT_EQ(labbed.out.substr(labbed.out.find("\r\n") + 2), row);
+    EXPECT_EQ(labbed.err, note + lab + "/Тесты/Список тестированных.txt\n");
+    const std::string nowhere = dir / "nowhere/Тесты/Список тестированных.txt";
+    EXPECT_EQ(missing.err, note + nowhere + "\n" + nowhere + ":0: нет такого файла\n");
     EXPECT_EQ(missing.status, 2);
+}
+
+TEST_F(Cli, Filters) {
+    std::string path = log("log.txt", record("Иванов", "Пётр", "Общий тест", "«хорошо»", "28.12.2026") +
+                                          record("Петрова", "Анна", "Общий тест", "«отлично»", "29.12.2026") +
+                                          record("Иванов", "Павел", "Понятие_Вариант№1", "«хорошо»", "12/30/26") +
+                                          record("Иванов", "Пётр", "Понятие_Вариант№1", "«отлично»", "31 Dec 2026") +
+                                          record("Сидоров", "Олег", "Общий тест", "«хорошо»", "вчера"));
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // of the rows
+    } cases[] = {
+        {{"--test=общий ТЕСТ"}, {"1", "6", "21"}},
+        {{"--test", "Общий тест", "--test", "Понятие_Вариант№1"}, {"1", "6", "11", "16", "21"}},
+        {{"--student=иванов"}, {"1", "11", "16"}},
+        {{"--student=Иванов  Пётр"}, {"1", "16"}},
+        {{"--student=Петрова", "--student=Сидоров Олег"}, {"6", "21"}},
+        {{"--from=29.12.2026"}, {"6", "11", "16"}},
+        {{"--from=2026-12-29", "--to=30.12.2026"}, {"6", "11"}},
+        {{"--to=28.12.2026", "--test=Общий тест"}, {"1"}},
+        {{"--student=Иванов", "--test=Понятие_Вариант№1", "--latest"}, {"11", "16"}},
+        {{"--student=Никто"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--csv");
+        args.push_back(path);
+        Outcome r = run(args);
+        std::vector<std::string> lines;
+        std::istringstream rows(r.out.substr(r.out.find("\r\n") + 2));
+        for (std::string row; std::getline(rows, row);) lines.push_back(row.substr(row.rfind(';') + 1, row.size() - row.rfind(';') - 2));
+        EXPECT_EQ(lines, c.lines) << c.args.front();
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    // A date that cannot be read is outside any range, and said once.
+    Outcome dated = run({"--from=01.01.2026", path});
+    EXPECT_EQ(dated.err, "logic-results: записей, дату которых не удалось прочитать, вне отбора по датам: 1 (первая — " +
+                             path + ":21, «вчера»)\n");
+    Outcome summary = run({"--summary", "--json", "--test=Общий тест", path});
+    EXPECT_NE(summary.out.find("\"records\":3"), std::string::npos) << summary.out;
+    for (const char* bad : {"--from=30.12", "--to=2026-13-01", "--from=вчера"}) {
+        Outcome r = run({bad, path});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("не прочитана: пишите ДД.ММ.ГГГГ или ГГГГ-ММ-ДД"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(Cli, BadUsage) {
@@ -314,6 +403,14 @@ TEST_F(Cli, BadUsage) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Использование: logic-results", 0), 0u);
+    Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("logic-results 0.", 0), 0u);
+    // Both forms of a value.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--html", dir / "a.html", "--", dir / "none"},
+                                                 std::vector<std::string>{"--html=" + (dir / "a.html"), dir / "none"}})
+        EXPECT_EQ(run(args).status, 2);
+    EXPECT_TRUE(std::filesystem::exists(dir / "a.html"));
 }
 
 TEST_F(Cli, FileNamedLikeAnOption) {

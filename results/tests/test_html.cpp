@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -148,6 +150,75 @@ TEST_F(Page, PrintsOnA4) {
     // A4 in points: 595 x 842.
     EXPECT_NE(text.find("/MediaBox [0 0 594.95996 841.91998]"), std::string::npos)
         << text.substr(text.find("/MediaBox"), 60);
+}
+
+// Several logs add a column of file names: the page turns to landscape, and
+// no word runs past the paper's edge, however long the names are.
+class SeveralLogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string folder = "кабинет-12-компьютер-ученика-номер-семь-журнал-за-первое-полугодие";
+        std::filesystem::create_directories(dir / folder);
+        std::vector<std::string> logs;
+        for (const char* name : {"первый-журнал-результатов-тестирования.txt", "второй-журнал-результатов-тестирования.txt"})
+            logs.push_back(dir.write(folder + "/" + name,
+                                     record("Константинопольская", "Александра-Виктория", "Суждение_Вариант№2",
+                                            "«неудовлетворительно»") +
+                                         record("Ким", "Ли", "Общий тест", "«отлично»")));
+        std::ostringstream out, err;
+        status = results::RunCli({"--html", dir / "page.html", logs[0], logs[1]}, out, err);
+    }
+    TempDir dir;
+    int status = -1;
+};
+
+TEST_F(SeveralLogs, FitsA4Landscape) {
+    EXPECT_EQ(status, 0);
+    const QString pdf = QString::fromStdString(dir / "page.pdf");
+    chromium(dir, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf});
+    const std::string text = TempDir::slurp(pdf.toStdString());
+    EXPECT_NE(text.find("/MediaBox [0 0 841.91998 594.95996]"), std::string::npos)
+        << text.substr(text.find("/MediaBox"), 60);
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, QString::fromStdString(dir / "words.html")});
+    ASSERT_TRUE(p.waitForStarted(10000)) << "pdftotext not installed (scripts/deps.sh installs poppler-utils)";
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString words = QString::fromStdString(TempDir::slurp(dir / "words.html"));
+    const QRegularExpression page(R"re(<page width="([0-9.]+)")re");
+    const QRegularExpression word(R"re(<word xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>([^<]*)<)re");
+    const double width = page.match(words).captured(1).toDouble();
+    ASSERT_GT(width, 800);
+    int count = 0;
+    for (auto it = word.globalMatch(words); it.hasNext(); ++count) {
+        const auto m = it.next();
+        // 15 mm margins: 42.5 points each side.
+        EXPECT_LE(m.captured(2).toDouble(), width - 40) << m.captured(3).toStdString();
+    }
+    EXPECT_GT(count, 30);
+    EXPECT_TRUE(words.contains(QString::fromUtf8("Константинопольская")));
+}
+
+// The page as html-validate judges it (recommended rules, WCAG among them).
+TEST(PageMarkup, PassesHtmlValidate) {
+    const QString tool = QStringLiteral(TUTOR_HTML_VALIDATE);
+    if (tool.isEmpty()) GTEST_SKIP() << "html-validate not installed (scripts/deps.sh tutor_html_validate)";
+    TempDir dir;
+    const std::string a = dir.write("a.txt", record("<b>Иванов</b>", "Пётр & Ко", "Общий тест", "«отлично»") +
+                                                 cp1251("лишняя строка\r\n"));
+    const std::string b = dir.write("b.txt", record("Ким", "Ли", "Понятие_Вариант№1", "пять"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{a}, std::vector<std::string>{a, b}, std::vector<std::string>{"--summary", a, b}}) {
+        std::vector<std::string> all = {"--html", dir / "page.html"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::ostringstream out, err;
+        results::RunCli(all, out, err);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(tool, {"--config", TUTOR_HTML_VALIDATE_CONFIG, QString::fromStdString(dir / "page.html")});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << args.size() << " logs:\n" << p.readAll().toStdString();
+    }
 }
 
 }  // namespace

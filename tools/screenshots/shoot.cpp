@@ -1,15 +1,19 @@
 // Opens the program's windows as a student would and saves pictures of the
-// main window (on a judgment question with its diagram) and the theory window.
+// main window (on a judgment question with its diagram), the theory window and
+// the registration window with an edit field's context menu open (Qt's own
+// texts, in Russian).
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/Unit1.h"
 #include "app/Unit3.h"
@@ -45,6 +49,26 @@ bool save(QWidget* w, const QString& path)
     return true;
 }
 
+// The menu is a window of its own: the screen is grabbed where both are.
+bool saveContextMenu(QLineEdit* edit, const QString& path)
+{
+    QWidget* window = edit->window();
+    settle();
+    edit->setFocus();
+    edit->selectAll();
+    std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    menu->popup(edit->mapToGlobal(QPoint(edit->width() / 3, edit->height() / 2)));
+    settle();
+    const QRect area = window->frameGeometry().united(menu->geometry()).adjusted(-8, -8, 8, 8);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    menu->close();
+    if (!shot.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -57,11 +81,13 @@ int main(int argc, char** argv)
     appkit::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
     screenfit::installFontSubstitutes();
+    appkit::installQtRussian();
     CreateForms();
 
     Form3->show();
     Form3->Edit1->setText(QStringLiteral("Иванова"));
     Form3->Edit2->setText(QStringLiteral("Анна"));
+    bool ok = saveContextMenu(Form3->Edit1, out + QStringLiteral("/context-menu-ru.png"));
     Form3->Button1Click();
 
     // Walk a judgment variant to its fourth question, where the diagram shows.
@@ -72,7 +98,7 @@ int main(int argc, char** argv)
         for (int t = 0; t < 2; ++t)
             Form1->Timer1Timer();
     }
-    bool ok = save(Form1, out + QStringLiteral("/main-window.png"));
+    ok = save(Form1, out + QStringLiteral("/main-window.png")) && ok;
 
     Form1->N1Click();
     ok = save(Form5, out + QStringLiteral("/theory-window.png")) && ok;
