@@ -86,6 +86,10 @@ const Case kCases[] = {
     {"several-summary-table", {"--summary"}, true},
     {"several-summary-json", {"--summary", "--json"}, true},
     {"several-summary-html", {"--summary", "--html", "page.html"}, true},
+    {"filter-test-json", {"--json", "--test", "общий тест"}, true},
+    {"filter-student-latest-table", {"--latest", "--student", "Иванов Пётр"}, true},
+    {"filter-date-html", {"--html", "page.html", "--from", "29.12.2026"}, true},
+    {"filter-date-summary-csv", {"--summary", "--csv", "--to", "30.12.2026"}, true},
 };
 
 class Golden : public ::testing::Test {
