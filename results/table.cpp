@@ -58,26 +58,24 @@ constexpr auto kUtf8Acting = acting(0xC2);    // also «», and so on: the slow 
 class RecordLine {
 public:
     void put(std::string& out, const RawRow& r, std::uint64_t n, const std::vector<std::size_t>& widths) {
-        char buf[24];
-        char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-        out.append(widths[0] - static_cast<std::size_t>(end - buf), ' ');
-        out.append(buf, end);
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out.append(widths[0] - static_cast<std::size_t>(end - digits), ' ');
+        out.append(digits, end);
         const std::string_view cells[] = {r.rec.surname, r.rec.firstName, r.rec.test, r.rec.grade, r.rec.date};
-        const bool* mayAct = r.utf8.source() == tutor::LogEncoding::Windows1251 ? kCp1251Acting.data()
-                                                                                  : kUtf8Acting.data();
+        const bool cp1251 = r.utf8.source() == tutor::LogEncoding::Windows1251;
+        const bool* mayAct = cp1251 ? kCp1251Acting.data() : kUtf8Acting.data();
+        std::size_t gap = 2;  // the separator, after the cell before's padding
         for (int i = 0; i < 5; ++i) {
-            out += "  ";
+            out.append(gap, ' ');
             const std::size_t at = out.size();
             if (r.utf8.appendTelling(out, cells[i], mayAct)) {
                 const std::string converted = out.substr(at);
                 out.resize(at);
                 out += ForTerminal(converted);
             }
-            if (i == 4) break;
-            const std::size_t w = r.utf8.source() == tutor::LogEncoding::Windows1251
-                                      ? cells[i].size()
-                                      : DisplayWidth(std::string_view(out).substr(at));
-            if (widths[i + 1] > w) out.append(widths[i + 1] - w, ' ');
+            const std::size_t w = cp1251 ? cells[i].size() : DisplayWidth(std::string_view(out).substr(at));
+            gap = (widths[i + 1] > w ? widths[i + 1] - w : 0) + 2;
         }
         out += '\n';
     }
