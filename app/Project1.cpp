@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     CreateForms();
     // Results a failed save kept on this computer go to the log first.
     Form1->runs().DeliverWaitingResults();
+    Form1->runs().DeliverWaitingAnswers();
     const int code = RunForms();
     FreeForms();
     return code;

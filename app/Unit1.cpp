@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
+#include "app/progress.h"
+#include "app/review.h"
 #include "layout/geometry.h"
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
@@ -27,11 +29,17 @@ constexpr int kClientWidth = 1024;
 constexpr int kClientHeight = 692;
 constexpr int kDelayMs = 200;
 
+enum class Leaves { Nothing, TheTest };
+
+// A menu command; one that starts a test asks first whether to abandon the
+// test under way.
 QAction* command(QWidget* owner, QAction* action, const char* name, void (TForm1::*handler)(),
-                 TForm1* form)
+                 TForm1* form, Leaves leaves = Leaves::Nothing)
 {
     action->setObjectName(QString::fromLatin1(name));
-    QObject::connect(action, &QAction::triggered, owner, [form, handler] {
+    QObject::connect(action, &QAction::triggered, owner, [form, handler, leaves] {
+        if (leaves == Leaves::TheTest && !form->MayLeaveTest())
+            return;
         appkit::guarded([form, handler] { (form->*handler)(); });
     });
     return action;
@@ -72,6 +80,7 @@ TForm1::TForm1(QWidget* parent)
     retired_->setObjectName(QStringLiteral("RetiredOptionButtons"));
     retired_->hide();
     Image1->lower();
+    progress_ = new ProgressLine(viewport);
     setCentralWidget(scroll_);
 
     QPalette white = client_->palette();
@@ -111,15 +120,23 @@ TForm1::TForm1(QWidget* parent)
     N1 = command(this, MainMenu1->addAction(QStringLiteral("Теория")), "N1", &TForm1::N1Click, this);
     N2 = MainMenu1->addMenu(QStringLiteral("Тестирование"));
     N2->setObjectName(QStringLiteral("N2"));
-    N3 = command(this, N2->addAction(QStringLiteral("Общий тест")), "N3", &TForm1::N3Click, this);
+    N3 = command(this, N2->addAction(QStringLiteral("Общий тест")), "N3", &TForm1::N3Click, this, Leaves::TheTest);
     N4 = N2->addMenu(QStringLiteral("Задачи по теме \"Понятие\""));
     N4->setObjectName(QStringLiteral("N4"));
-    N11 = command(this, N4->addAction(QStringLiteral("Вариант №1")), "N11", &TForm1::N11Click, this);
-    N21 = command(this, N4->addAction(QStringLiteral("Вариант №2")), "N21", &TForm1::N21Click, this);
+    N11 = command(this, N4->addAction(QStringLiteral("Вариант №1")), "N11", &TForm1::N11Click, this,
+                  Leaves::TheTest);
+    N21 = command(this, N4->addAction(QStringLiteral("Вариант №2")), "N21", &TForm1::N21Click, this,
+                  Leaves::TheTest);
     N5 = N2->addMenu(QStringLiteral("Задачи по теме \"Суждение\""));
     N5->setObjectName(QStringLiteral("N5"));
-    N12 = command(this, N5->addAction(QStringLiteral("Вариант №1")), "N12", &TForm1::N12Click, this);
-    N22 = command(this, N5->addAction(QStringLiteral("Вариант №2")), "N22", &TForm1::N22Click, this);
+    N12 = command(this, N5->addAction(QStringLiteral("Вариант №1")), "N12", &TForm1::N12Click, this,
+                  Leaves::TheTest);
+    N22 = command(this, N5->addAction(QStringLiteral("Вариант №2")), "N22", &TForm1::N22Click, this,
+                  Leaves::TheTest);
+    N2->addSeparator();
+    N8 = command(this, N2->addAction(QStringLiteral("Разбор последнего теста")), "N8", &TForm1::N8Click, this);
+    N8->setEnabled(false);
+    connect(N2, &QMenu::aboutToShow, this, [this] { N8->setEnabled(runs_.lastFinished() != nullptr); });
     N6 = MainMenu1->addMenu(QStringLiteral("Справка"));
     N6->setObjectName(QStringLiteral("N6"));
     N7 = command(this, N6->addAction(QStringLiteral("О программе")), "N7", &TForm1::N7Click, this);
@@ -149,6 +166,29 @@ void TForm1::N7Click()
     Form4->show();
     Form4->raise();
     Form4->activateWindow();
+}
+
+void TForm1::N8Click()
+{
+    if (const tutor::TestAnswers* last = runs_.lastFinished())
+        showReview(*last);
+}
+
+bool TForm1::MayLeaveTest()
+{
+    if (!runs_.testUnderWay())
+        return true;
+    // A delay that ran out behind the box would move the test on, or
+    // finish it, while the student is still deciding.
+    const bool held1 = Timer1->enabled(), held2 = Timer2->enabled();
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    const bool leave = appkit::askYesNo(QStringLiteral("Прервать тест? Ответы не будут сохранены."));
+    // Given back either way: a test that is left is stopped by the next
+    // one's start, and one whose bank then fails to load goes on.
+    Timer1->setEnabled(held1);
+    Timer2->setEnabled(held2);
+    return leave;
 }
 
 void TForm1::N3Click()
@@ -200,6 +240,10 @@ void TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!MayLeaveTest()) {
+        event->ignore();
+        return;
+    }
     appkit::guarded([this] { FormClose(); });
     event->accept();
 }
@@ -231,6 +275,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == scroll_->viewport()) {
         if (event->type() == QEvent::Resize) {
             Image1->setGeometry(scroll_->viewport()->rect());
+            progress_->place();
             fitClientArea();
         }
     } else if (watched->parent() == client_) {
@@ -268,6 +313,11 @@ void TForm1::fitClientArea()
             const QRect g = w->geometry();
             extent = extent.expandedTo(QSize(g.x() + g.width(), g.y() + g.height()));
         }
+        // Where the controls scroll already, room to scroll the last of
+        // them clear of the progress line; where they do not, none, so no
+        // scroll bar comes and no text moves.
+        if (!progress_->isHidden() && extent.height() > scroll_->viewport()->height())
+            extent.rheight() += ProgressLine::lineHeight();
         if (client_->size() != extent) {
             client_->resize(extent);
             QEvent layout(QEvent::LayoutRequest);

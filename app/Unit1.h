@@ -9,6 +9,8 @@
 #include "core/runs.h"
 #include "core/view.h"
 
+class ProgressLine;
+class ReviewWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -37,6 +39,7 @@ public:
     QMenu* N5 = nullptr;
     QAction* N12 = nullptr;
     QAction* N22 = nullptr;
+    QAction* N8 = nullptr;  // "Разбор последнего теста", once a test has reached its grade
     QMenu* N6 = nullptr;
     QAction* N7 = nullptr;
 
@@ -45,10 +48,14 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     QRadioButton* optionButton(int slot) const { return OptionButtons[slot]; }
     tutor::TestRuns& runs() { return runs_; }
+    ProgressLine* progressLine() const { return progress_; }
+    // Made when first needed; null before.
+    ReviewWindow* reviewWindow() const { return review_; }
 
     void N1Click();
     void N3Click();
     void N7Click();
+    void N8Click();
     void N11Click();
     void N21Click();
     void N12Click();
@@ -56,6 +63,9 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void FormClose();
+    // With a test under way, asks whether to abandon it; true when there is
+    // none or the student says «Да».
+    bool MayLeaveTest();
 
     // Every option button is made here, with the one fixed style.
     static QRadioButton* NewOptionButton(QWidget* parent, int left, int top, int width,
@@ -83,6 +93,9 @@ public:
     std::string studentSurname() const override;
     std::string studentFirstName() const override;
     std::string currentDate() const override;
+    void showProgress(const tutor::RunProgress& progress) override;
+    void hideProgress() override;
+    void showReview(const tutor::TestAnswers& answers) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,6 +111,8 @@ private:
     void retire(QRadioButton* button);
 
     QScrollArea* scroll_ = nullptr;
+    ProgressLine* progress_ = nullptr;
+    ReviewWindow* review_ = nullptr;
     QWidget* client_ = nullptr;
     QWidget* retired_ = nullptr;  // hidden; holds the option buttons of earlier questions
     bool fitting_ = false;

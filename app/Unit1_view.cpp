@@ -10,8 +10,10 @@
 
 #include <stdexcept>
 
-#include "layout/geometry.h"
 #include "app/Unit3.h"
+#include "app/progress.h"
+#include "app/review.h"
+#include "layout/geometry.h"
 
 namespace {
 
@@ -215,4 +217,28 @@ std::string TForm1::studentFirstName() const
 std::string TForm1::currentDate() const
 {
     return appkit::toCp1251(appkit::logDate(QLocale::system(), QDate::currentDate()));
+}
+
+void TForm1::showProgress(const tutor::RunProgress& progress)
+{
+    const bool appears = progress_->isHidden();
+    progress_->showProgress(progress);
+    if (appears)
+        fitClientArea();
+}
+
+void TForm1::hideProgress()
+{
+    if (progress_->isHidden())
+        return;
+    progress_->hide();
+    fitClientArea();
+}
+
+void TForm1::showReview(const tutor::TestAnswers& answers)
+{
+    if (!review_)
+        review_ = new ReviewWindow(this);
+    N8->setEnabled(true);
+    review_->showAnswers(answers);
 }

@@ -95,6 +95,9 @@ void showPlainMessage(const QString& text);
 // "Information" with the information icon; one OK; centred; modal.
 enum class DialogKind { Warning, Information };
 void showMessageDialog(DialogKind kind, const QString& text);
+// Question box: application title, question icon, «Да» and «Нет»; Enter
+// and Esc give «Нет». True for «Да».
+bool askYesNo(const QString& text);
 
 // The application's default handler: every exception message is UTF-8.
 QString messageOf(const std::exception& e);

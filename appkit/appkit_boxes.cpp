@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -61,6 +62,20 @@ void showMessageDialog(DialogKind kind, const QString& text)
         runBox(QMessageBox::Warning, QStringLiteral("Warning"), text);
     else
         runBox(QMessageBox::Information, QStringLiteral("Information"), text);
+}
+
+bool askYesNo(const QString& text)
+{
+    CentredBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    // The letters are pressed alone in a message box, Alt or not.
+    QPushButton* yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString messageOf(const std::exception& e)

@@ -64,6 +64,7 @@ void TestRuns::N3Click(const std::string& path) {
     state_.Score = 0;
     view_.setLabelVisible(LabelId::Label1, true);
     state_.TestName = texts::kGeneralTestName;
+    BeginAnswers(false);
     ShowNextQuestion();
 }
 
@@ -73,8 +74,11 @@ void TestRuns::ShowNextQuestion() {
         for (int j = 1; j <= 3; ++j) view_.hideOptionButton(j);
         buttonsOnScreen_ = 0;
         state_.Grade = GeneralGrade(state_.Score);
+        FinishAnswers();
         SaveResult(state_.TestName, state_.Grade);
+        SaveAnswers();
         view_.showResultBox(BoxKind::Warning, texts::kYourGrade + state_.Grade);
+        view_.showReview(*lastFinished_);
         return;
     }
     ++state_.QuestionNo;
@@ -85,6 +89,7 @@ void TestRuns::ShowNextQuestion() {
         view_.createOptionButton(j, layout::kGeneralOptionLeft, layout::kGeneralOptionsTop + layout::kOptionButtonStep * j,
                                  layout::kGeneralOptionWidth, q.Options[j], ClickHandler::RadClick2);
     buttonsOnScreen_ = 3;
+    view_.showProgress({false, state_.QuestionNo, kGeneralQuestions, 0, 0, 3});
 }
 
 void TestRuns::RadClick2(int slot) {
@@ -107,6 +112,8 @@ void TestRuns::Timer2Timer() {
     const ObT& q = generalTest_[state_.QuestionNo];
     for (int j = 1; j <= 3; ++j)
         if (view_.optionButtonChecked(j) && q.Options[j] == q.Answer) ++state_.Score;
+    RecordAnswer(state_.QuestionNo, q.Question, q.Options, 3, nullptr, q.Answer, CheckedOption(3));
+    answers_.questions.back().earned = answers_.questions.back().statements.back().right;
     for (int j = 1; j <= 3; ++j) view_.hideOptionButton(j);
     buttonsOnScreen_ = 0;
     ShowNextQuestion();

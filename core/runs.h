@@ -1,8 +1,12 @@
 // The two kinds of test run, driving the main window through RunView.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "core/answers.h"
 #include "core/banks.h"
 #include "core/grading.h"
 #include "core/outbox.h"
@@ -37,17 +41,41 @@ public:
     SaveReport SaveResult(const std::string& testName, const std::string& grade);
     // Writes what the outbox keeps for the log, if it takes it at once; says nothing.
     void DeliverWaitingResults();
+    // The same for the answers log.
+    void DeliverWaitingAnswers();
+
+    // From the first question on screen to the grade. Stopping a test for
+    // another one ends it without a grade.
+    bool testUnderWay() const { return underWay_; }
+    // The answers of the last test that reached its grade; null before one has.
+    const TestAnswers* lastFinished() const { return lastFinished_.get(); }
+    // The local time stamped on the answers; tests set a clock of their own.
+    void setClock(std::function<std::string()> clock) { clock_ = std::move(clock); }
 
     const TestRunState& state() const { return state_; }
     const GeneralTestTable& generalTest() const { return generalTest_; }
     const TestsTable& tests() const { return tests_; }
     void setResultsLogPath(const std::string& path) { logPath_ = path; }
     void setOutboxFolder(const std::string& folder) { outbox_ = Outbox(folder); }
+    // The answers log; by default beside the results log.
+    void setAnswersLogPath(const std::string& path) { answersPath_ = path; }
 
 private:
     // Stops whatever test is on screen: both timers off, its option buttons,
     // Label2 and Image2 hidden. Nothing is logged for it.
     void StopRunningTest();
+    // A test whose bank was taken over starts recording its answers.
+    void BeginAnswers(bool topic);
+    // The option checked when the delay ended (0: none) answers statement
+    // `statement` of question `question` (0 for the general test).
+    void RecordAnswer(int questionNo, const std::string& question, const std::string* options, int optionCount,
+                      const std::string* statement, const std::string& answer, int chosen);
+    // The test reached its grade: its answers become the last finished test's.
+    void FinishAnswers();
+    // Appends them to the answers log, or keeps them in the outbox for it;
+    // says nothing either way, so the grade is shown all the same.
+    void SaveAnswers() noexcept;
+    int CheckedOption(int optionCount) const;
 
     RunView& view_;
     int buttonsOnScreen_ = 0;  // option buttons of the question on screen
@@ -56,6 +84,11 @@ private:
     TestsTable tests_;
     std::string logPath_ = kResultsLogPath;
     Outbox outbox_;
+    std::string answersPath_;
+    bool underWay_ = false;
+    TestAnswers answers_;  // of the test under way
+    std::unique_ptr<TestAnswers> lastFinished_;
+    std::function<std::string()> clock_ = LocalTimeNow;
 };
 
 }  // namespace tutor

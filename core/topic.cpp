@@ -194,6 +194,7 @@ void TestRuns::LoadTasks(const std::string& testName, const std::string& path, b
     state_.StatementNo = 0;
     state_.Score = 0;
     state_.RightCount = 0;
+    BeginAnswers(true);
     ShowNextTask();
 }
 
@@ -204,7 +205,11 @@ void TestRuns::ShowNextTask() {
     if (st.QuestionNo >= 1 && st.QuestionNo <= st.QuestionCount) {
         const TTest& done = tests_[st.QuestionNo];
         if (st.StatementNo == done.StatementCount) {
-            if (st.RightCount == done.StatementCount) ++st.Score;
+            if (st.RightCount == done.StatementCount) {
+                ++st.Score;
+                if (!answers_.questions.empty() && answers_.questions.back().number == st.QuestionNo)
+                    answers_.questions.back().earned = true;
+            }
             st.RightCount = 0;
             st.StatementNo = 0;
             ++st.QuestionNo;
@@ -217,8 +222,11 @@ void TestRuns::ShowNextTask() {
         for (int j = 1; j <= buttonsOnScreen_; ++j) view_.hideOptionButton(j);
         buttonsOnScreen_ = 0;
         st.Grade = TopicGrade(st.Score);
+        FinishAnswers();
         SaveResult(st.TestName, st.Grade);
+        SaveAnswers();
         view_.showResultBox(BoxKind::Information, texts::kYourResult + st.Grade);
+        view_.showReview(*lastFinished_);
         return;
     }
 
@@ -246,6 +254,7 @@ void TestRuns::ShowNextTask() {
     buttonsOnScreen_ = q.OptionCount;
 
     if (!st.ConceptTopic && st.QuestionNo == 4) view_.setDiagramVisible(true);
+    view_.showProgress({true, st.QuestionNo, st.QuestionCount, st.StatementNo, q.StatementCount, q.OptionCount});
 }
 
 void TestRuns::RadClick(int slot) {
@@ -276,6 +285,8 @@ void TestRuns::Timer1Timer() {
             break;
         }
     }
+    RecordAnswer(st.QuestionNo, q.Question, q.Options, q.OptionCount, &q.Statements[st.StatementNo].Text, answer,
+                 CheckedOption(q.OptionCount));
     for (int j = 1; j <= buttonsOnScreen_; ++j) view_.hideOptionButton(j);
     buttonsOnScreen_ = 0;
     ShowNextTask();

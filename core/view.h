@@ -13,6 +13,16 @@ enum class BoxKind { Warning, Information };
 
 inline constexpr int kMaxOptionButtons = 10;
 
+struct TestAnswers;
+
+// Where the student is in the test on screen.
+struct RunProgress {
+    bool topic = false;
+    int question = 0, questions = 0;    // 1-based
+    int statement = 0, statements = 0;  // topic tasks only
+    int options = 0;                    // keys 1..options answer, 0 the tenth
+};
+
 class RunView {
 public:
     virtual ~RunView() = default;
@@ -46,6 +56,13 @@ public:
     // The error box of a save the log did not take; the text is UTF-8, as
     // the runtime's messages are. Returns when the student presses OK.
     virtual void showSaveFailure(const std::string& message) = 0;
+
+    // The progress line: shown with each question or statement, gone when
+    // no test runs.
+    virtual void showProgress(const RunProgress& progress) = 0;
+    virtual void hideProgress() = 0;
+    // After the result box of a finished test was closed: its answers.
+    virtual void showReview(const TestAnswers& answers) = 0;
 
     // Student identity (current texts of the registration fields) and the
     // local date in the user's short date format, read at each write.

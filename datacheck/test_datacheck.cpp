@@ -18,6 +18,7 @@
 #include "layout/screenfit.h"
 #include "core/runs.h"
 #include "reference/theorytext.h"
+#include "testsupport/theory.h"
 
 namespace {
 
@@ -26,22 +27,9 @@ std::string dataPath(const std::string& relative)
     return std::string(TUTOR_DATA_DIR) + "/" + relative;
 }
 
-const char kTheoryFile[] = "ЛОГИКА_общая теория.txt";
+using testsupport::kTheoryFile;
+using testsupport::kTheoryHeadings;
 const char kResultsLog[] = "Тесты/Список тестированных.txt";
-
-// The contents entries of the theory window, in their order.
-const char* const kHeadings[] = {
-    "1. Логика как наука",
-    "2. Основные законы логики",
-    "3. Понятие",
-    "4. Суждение",
-    "5. Дедуктивное умозаключение",
-    "6. Виды дедуктивных умозаключений",
-    "7. Индуктивные умозаключения",
-    "8. Доказательство",
-    "9. Общие требования к спору",
-    "10. Аналогия",
-};
 
 QByteArray readBytes(const std::string& path)
 {
@@ -367,7 +355,7 @@ void DataCheck::theoryHeadings()
     }
     // Each heading stands on a line of its own, once, after the one before.
     std::vector<std::size_t> at;
-    for (const char* heading : kHeadings) {
+    for (const char* heading : kTheoryHeadings) {
         const QString h = QString::fromUtf8(heading);
         std::vector<std::size_t> found;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -385,7 +373,7 @@ void DataCheck::theoryHeadings()
         for (std::size_t i = at[s] + 1; i < at[s + 1]; ++i)
             chars += lines[i].size();
         QVERIFY2(chars >= 3000, say(QStringLiteral("раздел «%1»: всего %2 знаков")
-                                        .arg(QString::fromUtf8(kHeadings[s])).arg(chars)));
+                                        .arg(QString::fromUtf8(kTheoryHeadings[s])).arg(chars)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "reference/Unit5.h"
 
 #include "appkit/appkit.h"
+#include "reference/theorymatch.h"
 #include "reference/theorynav.h"
 #include "reference/theorytext.h"
 
@@ -216,7 +217,19 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event)
 
 void TForm5::GoToSection(QLabel* entry)
 {
-    const QTextBlock heading = theory::headingBlock(Memo1->document(), entry->text());
+    goTo(theory::headingBlock(Memo1->document(), entry->text()));
+}
+
+void TForm5::ShowPassage(const QString& question, const QString& answer)
+{
+    show();
+    raise();
+    activateWindow();
+    goTo(theory::passageBlock(Memo1->document(), question, answer));
+}
+
+void TForm5::goTo(const QTextBlock& heading)
+{
     if (!heading.isValid())
         return;
     // From the end, bringing the caret into view scrolls up just far enough

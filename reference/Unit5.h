@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QTextBlock;
 
 class TForm5 : public QWidget {
     Q_OBJECT
@@ -44,6 +45,9 @@ public:
     const std::array<QLabel*, 10>& contents() const { return contents_; }
     // Puts the heading of the entry's section at the top of the text box.
     void GoToSection(QLabel* entry);
+    // Shows the window (as "Теория" does) at the section that best explains
+    // a question with its right answer; where none does, as it was.
+    void ShowPassage(const QString& question, const QString& answer);
 
     void OpenFind();
     void CloseFind();
@@ -60,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void goTo(const QTextBlock& heading);
     void find(bool backward);
     void setZoom(int step);
 

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "cli/cli.h"
+#include "core/answerslog.h"
+#include "results/items.h"
 #include "results/outputs.h"
 #include "results/waiting.h"
 
@@ -37,17 +39,18 @@ const cli::Tool kTool{
 enum class Format { Table, Csv, Json, Html };
 
 // The log of the working folder, else the program's own, as the launcher
-// chooses its folder.
-std::string defaultLog(std::ostream& err) {
-    if (QFileInfo::exists(QString::fromUtf8(kDefaultLog))) return kDefaultLog;
+// chooses its folder; with `items`, the answers log beside it.
+std::string defaultLog(std::ostream& err, bool items) {
+    const std::string name = items ? tutor::AnswersLogPath(kDefaultLog) : kDefaultLog;
+    if (QFileInfo::exists(QString::fromStdString(name))) return name;
     QString folder = qEnvironmentVariable("LOGIC_TUTOR_DIR");
     if (folder.isEmpty()) {
         const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (base.isEmpty()) return kDefaultLog;
+        if (base.isEmpty()) return name;
         folder = QDir(base).filePath(QStringLiteral("logic-tutor"));
     }
-    const std::string log = QDir(folder).filePath(QString::fromUtf8(kDefaultLog)).toStdString();
-    err << "logic-results: в текущей папке нет журнала «" << kDefaultLog << "»; читается журнал программы: " << log
+    const std::string log = QDir(folder).filePath(QString::fromStdString(name)).toStdString();
+    err << "logic-results: в текущей папке нет журнала «" << name << "»; читается журнал программы: " << log
         << "\n";
     return log;
 }
@@ -84,12 +87,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                   QStringLiteral("ДАТА"));
     const QCommandLineOption to(QStringList{QStringLiteral("to")},
                                 QStringLiteral("только записи по эту дату включительно"), QStringLiteral("ДАТА"));
+    const QCommandLineOption items(
+        QStringList{QStringLiteral("items")},
+        QStringLiteral("по каждому вопросу каждого теста из журналов ответов (без ЖУРНАЛА — «Тесты/Ответы "
+                       "тестированных.txt»): доля верных, выборы вариантов, различение, замечания (в таблице, "
+                       "--csv, --json и --html; с отборами и --latest)"));
     cli::Parser parser(kTool);
     parser.add(csv);
     parser.add(json);
     parser.add(html, QStringLiteral("имя файла страницы"));
     parser.add(latestOption);
     parser.add(summaryOption);
+    parser.add(items);
     parser.add(test, QStringLiteral("название теста"));
     parser.add(student, QStringLiteral("фамилия ученика"));
     parser.add(from, QStringLiteral("дата"));
@@ -121,7 +130,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                    2;
     }
     std::vector<std::string> files = parser.positional();
-    if (files.empty()) files.push_back(defaultLog(err));
+    if (parser.isSet(items)) {
+        if (summary) return err << parser.errorText("--items и --summary не сочетаются"), 2;
+        if (files.empty()) files.push_back(defaultLog(err, true));
+        const ItemsFormat f = format == Format::Csv    ? ItemsFormat::Csv
+                              : format == Format::Json ? ItemsFormat::Json
+                              : format == Format::Html ? ItemsFormat::Html
+                                                       : ItemsFormat::Table;
+        return RunItems(f, files, latest, filter, htmlFile, out, err);
+    }
+    if (files.empty()) files.push_back(defaultLog(err, false));
 
     try {
         Source src(files, latest, err);

@@ -5,7 +5,7 @@
 # Defaults: build-fuzz, 1000000 runs, every target, all at once; with both
 # limits a target stops at the first. Findings go to DIR/artifacts; the
 # corpora grow in DIR/corpus and are kept for next time. FUZZ_JOBS caps the
-# build's parallel jobs (default: the cores, at most 6).
+# build's parallel jobs (default: TUTOR_JOBS, else the cores; at most 6).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
@@ -23,11 +23,18 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=(general_loader topic_loader text_file theory_text bank_check results_log outbox_entry)
 
+# The whole tree configured with clang, of which only the fuzz targets and
+# the libraries they link are built.
 cxx="$(command -v clang++ || command -v clang++-14)"
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-jobs="${FUZZ_JOBS:-$(nproc)}"
+# A folder configured from fuzz/ alone, as it once was, starts afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTUTOR_FUZZ=ON -DTUTOR_SANITIZE=ON -DTUTOR_WERROR=ON >/dev/null
+jobs="${FUZZ_JOBS:-${TUTOR_JOBS:-$(nproc)}}"
 [ "$jobs" -le 6 ] || jobs=6
-cmake --build "$build" -j"$jobs" >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzz_targets >/dev/null
 
 banks=("$root"/data/Тесты/*.txt)
 theory=("$root"/data/*.txt)
@@ -39,7 +46,7 @@ for t in "${targets[@]}"; do
   cp "${banks[@]}" "$build/seeds/$t/"
   [ "$t" != theory_text ] || cp "${theory[@]}" "$build/seeds/$t/"
   [ ! -d "$root/fuzz/seeds/$t" ] || cp "$root/fuzz/seeds/$t"/* "$build/seeds/$t/"
-  ( cd "$build" && "./fuzz_$t" -runs="$runs" "${time[@]}" -print_final_stats=1 -artifact_prefix="artifacts/$t-" \
+  ( cd "$build" && "./fuzz/fuzz_$t" -runs="$runs" "${time[@]}" -print_final_stats=1 -artifact_prefix="artifacts/$t-" \
       "corpus/$t" "seeds/$t" >"$build/$t.log" 2>&1 ) &
   pids+=($!)
 done

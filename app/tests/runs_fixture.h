@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +19,8 @@
 #include "app/Unit1.h"
 #include "app/Unit3.h"
 #include "appkit/appkit.h"
+#include "testsupport/captions.h"
+#include "testsupport/current_folder.h"
 
 namespace runs {
 
@@ -27,21 +28,15 @@ inline const QString kBanks = QStringLiteral("Тесты");
 inline const QString kLog = QStringLiteral("Тесты/Список тестированных.txt");
 
 // A working directory of its own with the folder of banks and an empty log.
-class WorkDir {
+class WorkDir : public CurrentFolder {
 public:
-    explicit WorkDir(bool withFolder = true) : old_(QDir::currentPath())
+    explicit WorkDir(bool withFolder = true)
     {
-        QDir::setCurrent(dir_.path());
         if (withFolder) {
             QDir().mkdir(kBanks);
             QFile(kLog).open(QIODevice::WriteOnly);
         }
     }
-    ~WorkDir() { QDir::setCurrent(old_); }
-
-private:
-    QTemporaryDir dir_;
-    QString old_;
 };
 
 inline void writeBank(const QString& name, const QStringList& lines)
@@ -68,12 +63,6 @@ inline QByteArray record(const QString& test, const QString& grade)
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
-inline QString plain(const QString& caption)
-{
-    QString out = caption;
-    return out.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
-}
-
 // The menu item at a path of captions, as the student sees them.
 inline QAction* menuItem(const QStringList& path)
 {
@@ -82,7 +71,7 @@ inline QAction* menuItem(const QStringList& path)
     for (const QString& caption : path) {
         found = nullptr;
         for (QAction* a : level)
-            if (plain(a->text()) == caption)
+            if (shownCaption(a->text()) == caption)
                 found = a;
         if (!found)
             return nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/Unit2.h"
 #include "testsupport/boxes.h"
+#include "testsupport/captions.h"
 #include "app/forms.h"
 #include "app/tests/runs_fixture.h"
 
@@ -60,14 +61,6 @@ void signInByKeys()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
 }
 
-QChar acceleratorOf(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i)
-        if (caption[i] == u'&' && caption[i + 1] != u'&')
-            return caption[i + 1];
-    return QChar();
-}
-
 // A menu command chosen by its accelerators: Alt+letter on the bar, then
 // the letters of the submenus.
 void chooseByKeys(const QStringList& path)
@@ -76,7 +69,7 @@ void chooseByKeys(const QStringList& path)
     for (qsizetype depth = 0; depth < path.size(); ++depth) {
         QAction* found = nullptr;
         for (QAction* a : level)
-            if (plain(a->text()) == path[depth])
+            if (shownCaption(a->text()) == path[depth])
                 found = a;
         QVERIFY2(found, qPrintable(path[depth]));
         const QChar letter = acceleratorOf(found->text());

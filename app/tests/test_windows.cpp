@@ -23,6 +23,7 @@
 #include "appkit/appkit.h"
 #include "testsupport/window_manager.h"
 #include "testsupport/boxes.h"
+#include "testsupport/captions.h"
 #include "app/forms.h"
 
 namespace {
@@ -33,28 +34,18 @@ struct Forms {
     ~Forms() { FreeForms(); }
 };
 
-QString shownCaption(const QString& caption, QChar* accelerator)
-{
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) {
-            ++i;
-            if (caption[i] != u'&')
-                *accelerator = caption[i];
-        }
-        out += caption[i];
-    }
-    return out;
-}
-
 // One menu level as "caption" or "caption[child, child]".
 QString describe(const QList<QAction*>& actions)
 {
     QStringList items;
     QSet<QChar> letters;
     for (QAction* a : actions) {
-        QChar letter;
-        QString item = shownCaption(a->text(), &letter);
+        if (a->isSeparator()) {
+            items << QStringLiteral("—");
+            continue;
+        }
+        const QChar letter = acceleratorOf(a->text());
+        QString item = shownCaption(a->text());
         if (letter.isNull() || letters.contains(letter.toUpper()))
             item += QStringLiteral(" <no unique accelerator>");
         letters.insert(letter.toUpper());
@@ -323,7 +314,7 @@ void WindowsTest::menu()
     Forms forms;
     const QString expected = QStringLiteral(
         "Теория, Тестирование[Общий тест, Задачи по теме \"Понятие\"[Вариант №1, Вариант №2], "
-        "Задачи по теме \"Суждение\"[Вариант №1, Вариант №2]], Справка[О программе]");
+        "Задачи по теме \"Суждение\"[Вариант №1, Вариант №2], —, Разбор последнего теста], Справка[О программе]");
     QCOMPARE(describe(Form1->MainMenu1->actions()), expected);
     QCOMPARE(Form1->MainMenu1->actions().first(), Form1->N1);
     QVERIFY2(!Form1->N1->menu(), "\"Теория\" is a command on the bar");
@@ -333,6 +324,9 @@ void WindowsTest::menu()
     QCOMPARE(Form1->N6->actions(), QList<QAction*>{Form1->N7});
     for (QAction* a : {Form1->N1, Form1->N3, Form1->N7, Form1->N11, Form1->N21, Form1->N12, Form1->N22})
         QVERIFY(a->isEnabled());
+    // Nothing to review before a test has reached its grade.
+    emit Form1->N2->aboutToShow();
+    QVERIFY(!Form1->N8->isEnabled());
 }
 
 void WindowsTest::menuShowsTheReferenceWindows()

@@ -15,25 +15,11 @@
 
 #include "appkit/appkit.h"
 #include "testsupport/boxes.h"
+#include "testsupport/captions.h"
 
 Q_DECLARE_METATYPE(appkit::DialogKind)
 
 namespace {
-
-// The text a menu shows: a lone "&" marks the accelerator, "&&" shows one.
-QString shown(const QString& caption, QChar* accelerator = nullptr)
-{
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) {
-            ++i;
-            if (caption[i] != u'&' && accelerator)
-                *accelerator = caption[i];
-        }
-        out += caption[i];
-    }
-    return out;
-}
 
 QImage render(QWidget& w)
 {
@@ -593,8 +579,8 @@ void AppkitTest::accelerators()
     int given = 0;
     for (int i = 0; i < captions.size(); ++i) {
         const QString caption = bar.actions()[i]->text();
-        QChar letter;
-        QCOMPARE(shown(caption, &letter), shown(captions[i]));
+        QCOMPARE(shownCaption(caption), shownCaption(captions[i]));
+        const QChar letter = acceleratorOf(caption);
         if (letter.isNull())
             continue;
         ++given;
@@ -615,9 +601,8 @@ void AppkitTest::acceleratorsReachSubmenus()
     sub->addAction(QStringLiteral("Вариант №1"));
     sub->addAction(QStringLiteral("Вариант №2"));
     appkit::assignAccelerators(&bar);
-    QChar a, b;
-    shown(sub->actions()[0]->text(), &a);
-    shown(sub->actions()[1]->text(), &b);
+    const QChar a = acceleratorOf(sub->actions()[0]->text());
+    const QChar b = acceleratorOf(sub->actions()[1]->text());
     QVERIFY(!a.isNull() && !b.isNull());
     QVERIFY(a.toUpper() != b.toUpper());
     QVERIFY(top->menuAction()->text().contains(u'&'));

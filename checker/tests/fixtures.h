@@ -1,11 +1,9 @@
-// Small banks and a temporary folder for the checker's tests.
+// Small banks and the checks of what the checker found, for its tests.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +12,7 @@
 #include "checker/bankcheck.h"
 #include "core/utf8.h"
 #include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -67,28 +66,7 @@ inline std::string GeneralWith(const std::function<void(std::vector<std::string>
     return To1251(Lines(lines));
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "bankcheck-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const fs::path p = path_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using tutor::testutil::TempDir;
 
 struct Expect {
     int line;

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(General, CheckFileTest, ::testing::ValuesIn(kGeneralCas
 
 TEST(CheckFile, MissingFileGivesTheProgramsMessage) {
     TempDir dir;
-    const std::string path = (dir.path() / "нет такого.txt").string();
+    const std::string path = dir / "нет такого.txt";
     const auto r = bankcheck::CheckFile(path, Kind::Topic);
     EXPECT_FALSE(r.loaded);
     ASSERT_TRUE(r.errorCode.has_value());
@@ -319,7 +319,7 @@ TEST(Json, GeneralDocumentHasAllQuestionsAndNoTopicFields) {
 
 TEST(Json, FailedLoadsCarryCodeOrNull) {
     TempDir dir;
-    const std::string missing = (dir.path() / "нет.txt").string();
+    const std::string missing = dir / "нет.txt";
     const std::string refused = dir.write("r.txt", TopicWith([](auto& l) { l[6] = "0"; }));
     const std::string badNumber = dir.write("n.txt", TopicWith([](auto& l) { l[3] = "x"; }));
     const auto prefix = [](const std::string& path, const std::string& code) {
@@ -404,7 +404,7 @@ TEST(Cli, JsonIsOneLinePerFileAndNothingElse) {
     const std::string clean = dir.write("a.txt", To1251(Lines(TopicLines())));
     std::ostringstream out, err;
     // A file that cannot be read makes the status 2.
-    EXPECT_EQ(bankcheck::RunCli({"--json", clean, clean, (dir.path() / "none.txt").string()}, out, err), 2);
+    EXPECT_EQ(bankcheck::RunCli({"--json", clean, clean, dir / "none.txt"}, out, err), 2);
     std::istringstream lines(out.str());
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {

@@ -68,9 +68,9 @@ TEST(UnreadableFile, FileBiggerThanItsSizeSays) {
 
 TEST(UnreadableFile, PipeAndSocketAreNeverWaitedOn) {
     TempDir dir;
-    const std::string fifo = (dir.path() / "fifo.txt").string();
+    const std::string fifo = dir / "fifo.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string sock = (dir.path() / "sock.txt").string();
+    const std::string sock = dir / "sock.txt";
     const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -89,8 +89,8 @@ TEST(UnreadableFile, PipeAndSocketAreNeverWaitedOn) {
 
 TEST(UnreadableFile, FolderGetsTheProgramsMessage) {
     TempDir dir;
-    fs::create_directory(dir.path() / "bank.txt");
-    const Outcome run = Check((dir.path() / "bank.txt").string());
+    fs::create_directory(dir / "bank.txt");
+    const Outcome run = Check(dir / "bank.txt");
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.out.find("«File access denied.» — файл недоступен для чтения, или на его месте папка"),
               std::string::npos)

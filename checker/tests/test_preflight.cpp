@@ -73,29 +73,29 @@ TEST_P(PreflightTest, TellsWhatTheProgramWillMeet) {
 const FolderCase kFolderCases[] = {
     {"ready", nullptr, nullptr, nullptr},
     {"records_waiting_on_this_computer",
-     [](const TempDir& d) { tutor::Outbox().keep((d.path() / kLog).string(), "record"); }, nullptr,
+     [](const TempDir& d) { tutor::Outbox().keep(d / kLog, "record"); }, nullptr,
      "на этом компьютере ждут записи в журнал результатов: 1"},
-    {"missing_log", [](const TempDir& d) { fs::remove(d.path() / kLog); }, nullptr,
+    {"missing_log", [](const TempDir& d) { fs::remove(d / kLog); }, nullptr,
      "нет журнала результатов, а программа не создаёт его сама: каждый законченный тест кончится ошибкой"},
     {"log_is_a_folder",
      [](const TempDir& d) {
-         fs::remove(d.path() / kLog);
-         fs::create_directory(d.path() / kLog);
+         fs::remove(d / kLog);
+         fs::create_directory(d / kLog);
      },
      nullptr, "на месте журнала результатов папка"},
     {"log_is_a_dangling_link",
      [](const TempDir& d) {
-         fs::remove(d.path() / kLog);
-         fs::create_symlink(d.path() / "нет такого.txt", d.path() / kLog);
+         fs::remove(d / kLog);
+         fs::create_symlink(d / "нет такого.txt", d / kLog);
      },
      nullptr, "журнал результатов — ссылка на файл, которого нет"},
     {"log_is_a_fifo",
      [](const TempDir& d) {
-         fs::remove(d.path() / kLog);
-         ASSERT_EQ(::mkfifo((d.path() / kLog).c_str(), 0600), 0);
+         fs::remove(d / kLog);
+         ASSERT_EQ(::mkfifo((d / kLog).c_str(), 0600), 0);
      },
      nullptr, "не обычный файл, а канал, устройство или сокет"},
-    {"no_tests_folder", [](const TempDir& d) { fs::remove_all(d.path() / "Тесты"); }, nullptr,
+    {"no_tests_folder", [](const TempDir& d) { fs::remove_all(d / "Тесты"); }, nullptr,
      "в рабочей папке нет папки «Тесты»"},
     // Records in UTF-8 (an editor re-saved the log) beside the program's Windows-1251.
     {"log_resaved_as_utf8_then_appended",
@@ -121,18 +121,18 @@ const FolderCase kFolderCases[] = {
                                                                        "Название теста: Т\r\nОценка за тест: "
                                                                        "«хорошо»\r\nДата сдачи: 1\r\n\r\n")); },
      nullptr, nullptr},
-    {"theory_missing", [](const TempDir& d) { fs::remove(d.path() / kTheory); },
+    {"theory_missing", [](const TempDir& d) { fs::remove(d / kTheory); },
      "нет файла теории «ЛОГИКА_общая теория.txt» в рабочей папке", nullptr},
     {"theory_is_a_folder",
      [](const TempDir& d) {
-         fs::remove(d.path() / kTheory);
-         fs::create_directory(d.path() / kTheory);
+         fs::remove(d / kTheory);
+         fs::create_directory(d / kTheory);
      },
      "на месте файла теории «ЛОГИКА_общая теория.txt» папка", nullptr},
     {"theory_is_a_fifo",
      [](const TempDir& d) {
-         fs::remove(d.path() / kTheory);
-         ASSERT_EQ(::mkfifo((d.path() / kTheory).c_str(), 0600), 0);
+         fs::remove(d / kTheory);
+         ASSERT_EQ(::mkfifo((d / kTheory).c_str(), 0600), 0);
      },
      "файл теории не читается", nullptr},
     {"theory_empty", [](const TempDir& d) { d.write(kTheory, ""); }, "файл теории пуст", nullptr},
@@ -182,7 +182,7 @@ TEST(Preflight, LogOnReadOnlyMount) {
         if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
             !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
             say("SKIP id maps: " + std::string(strerror(errno)));
-        const std::string root = dir.path().string();
+        const std::string root = dir.path();
         if (::mount("none", root.c_str(), "tmpfs", 0, "size=1m") != 0)
             say("SKIP tmpfs: " + std::string(strerror(errno)));
         if (::chdir(root.c_str()) != 0 || ::mkdir("Тесты", 0755) != 0 ||
@@ -216,7 +216,7 @@ TEST(Preflight, LogWithoutWriteRight) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes through mode bits; LogOnReadOnlyMount covers root";
     TempDir dir;
     Ready(dir);
-    fs::permissions(dir.path() / kLog, fs::perms::owner_read);
+    fs::permissions(dir / kLog, fs::perms::owner_read);
     const auto reports = PreflightIn(dir.path());
     ASSERT_EQ(reports[1].problems.size(), 1u);
     EXPECT_NE(reports[1].problems[0].message.find("дайте ученикам право записи"), std::string::npos)

@@ -4,7 +4,8 @@
 #include "core/runs.h"
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <memory>
 
 #include "core/resultslog.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/answers.h"
 #include "core/view.h"
 
 namespace tutor::fake {
@@ -52,6 +53,10 @@ public:
     };
     std::vector<ErrorBox> errors;
     std::string surname = "S", firstName = "F", date = "30.12.2026";
+    bool progressShown = false;
+    std::vector<tutor::RunProgress> progress;  // every line shown, in order
+    std::vector<tutor::TestAnswers> reviews;
+    std::vector<std::string> events;  // "box", "review", "progress", "no progress"
 
     Label& label(tutor::LabelId id) { return labels[id == tutor::LabelId::Label1 ? 0 : 1]; }
     Timer& timer(tutor::TimerId id) { return timers[id == tutor::TimerId::Timer1 ? 0 : 1]; }
@@ -108,6 +113,20 @@ public:
     void setTimerTag(tutor::TimerId id, int tag) override { timer(id).tag = tag; }
     void showResultBox(tutor::BoxKind kind, const std::string& text) override {
         boxes.emplace_back(kind, text);
+        events.push_back("box");
+    }
+    void showProgress(const tutor::RunProgress& p) override {
+        progressShown = true;
+        progress.push_back(p);
+        events.push_back("progress");
+    }
+    void hideProgress() override {
+        progressShown = false;
+        events.push_back("no progress");
+    }
+    void showReview(const tutor::TestAnswers& answers) override {
+        reviews.push_back(answers);
+        events.push_back("review");
     }
     void showSaveFailure(const std::string& message) override { errors.push_back({message, boxes.size()}); }
     std::string studentSurname() const override { return surname; }

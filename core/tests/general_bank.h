@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 namespace tutor::testutil {
 

@@ -11,7 +11,7 @@
 #include "core/tests/general_bank.h"
 #include "core/tests/open_files.h"
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 

@@ -10,7 +10,8 @@
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 using tutor::BankError;
 using tutor::BoxKind;

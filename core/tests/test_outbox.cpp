@@ -15,7 +15,7 @@
 #include "core/tests/fake_view.h"
 #include "core/tests/log_check.h"
 #include "core/tests/state_home.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 using tutor::Outbox;

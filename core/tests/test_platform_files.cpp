@@ -14,7 +14,7 @@
 #include "core/platform_files.h"
 #include "core/tests/open_files.h"
 #include "core/tests/special_files.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 
 namespace platform = tutor::platform;
 using tutor::testutil::TempDir;

@@ -12,7 +12,8 @@
 #include "core/tests/general_bank.h"
 #include "core/resultslog.h"
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 #include "core/texts.h"
 
 using tutor::IoError;

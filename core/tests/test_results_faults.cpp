@@ -24,7 +24,8 @@
 #include "core/outbox.h"
 #include "core/platform_log.h"
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 using Clock = std::chrono::steady_clock;

@@ -13,7 +13,8 @@
 #include "core/tests/special_files.h"
 #include "core/resultslog.h"
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 using tutor::LogEncoding;
 using tutor::LogProblem;

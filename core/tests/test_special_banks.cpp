@@ -12,7 +12,7 @@
 #include "core/tests/log_check.h"
 #include "core/runs.h"
 #include "core/tests/special_files.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 #include "core/texts.h"
 
 using namespace tutor::testutil;

@@ -12,7 +12,7 @@
 
 #include "core/tests/open_files.h"
 #include "core/tests/special_files.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 #include "core/textfile.h"
 
 using tutor::IoError;

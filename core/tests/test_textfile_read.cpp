@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/temp_dir.h"
+#include "testsupport/temp_dir.h"
 #include "core/textfile.h"
 
 using tutor::IoError;

@@ -9,7 +9,8 @@
 
 #include "core/tests/fake_view.h"
 #include "core/runs.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 #include "core/texts.h"
 
 namespace {

@@ -25,18 +25,15 @@ inline QStringList filesUnder(const QString& root)
     return files;
 }
 
-inline QStringList commands(bool withResults)
+inline QStringList commands()
 {
-    QStringList names{QStringLiteral("logic-tutor"), QStringLiteral("logic-bank-check")};
-    if (withResults)
-        names << QStringLiteral("logic-results");
-    return names;
+    return {QStringLiteral("logic-tutor"), QStringLiteral("logic-bank-check"), QStringLiteral("logic-results")};
 }
 
-inline QStringList expectedFiles(const QString& dataSource, bool withResults)
+inline QStringList expectedFiles(const QString& dataSource)
 {
     QStringList files;
-    for (const QString& name : commands(withResults)) {
+    for (const QString& name : commands()) {
         files << QStringLiteral("bin/") + name;
         files << QStringLiteral("share/man/man1/%1.1.gz").arg(name);
         files << QStringLiteral("share/man/ru/man1/%1.1.gz").arg(name);

@@ -92,8 +92,8 @@ private slots:
 
     void installsExactlyTheLayout()
     {
-        QCOMPARE(layout::filesUnder(prefix_), layout::expectedFiles(data_, TUTOR_HAS_RESULTS));
-        for (const QString& name : layout::commands(TUTOR_HAS_RESULTS))
+        QCOMPARE(layout::filesUnder(prefix_), layout::expectedFiles(data_));
+        for (const QString& name : layout::commands())
             QVERIFY2(QFileInfo(installed(QStringLiteral("bin/") + name)).isExecutable(), qPrintable(name));
         QVERIFY(QFileInfo(installed(layout::kProgram)).isExecutable());
     }
@@ -186,7 +186,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MANPATH"), installed(QStringLiteral("share/man")));
         env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
-        for (const QString& name : layout::commands(TUTOR_HAS_RESULTS)) {
+        for (const QString& name : layout::commands()) {
             const layout::Run page = layout::run(QStringLiteral("man"),
                 {QStringLiteral("-L"), language, QStringLiteral("-P"), QStringLiteral("cat"), name}, env);
             QVERIFY2(page.exitCode == 0, qPrintable(page.output));

@@ -72,7 +72,7 @@ private slots:
         const layout::Run extract = layout::run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, tree.path()});
         QVERIFY2(extract.exitCode == 0, qPrintable(extract.output));
         QCOMPARE(layout::filesUnder(tree.path() + QStringLiteral("/usr")),
-                 layout::expectedFiles(QStringLiteral(TUTOR_SOURCE_DIR "/data"), TUTOR_HAS_RESULTS));
+                 layout::expectedFiles(QStringLiteral(TUTOR_SOURCE_DIR "/data")));
         QCOMPARE(QDir(tree.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("usr")});
     }
 

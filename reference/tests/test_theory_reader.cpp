@@ -3,15 +3,15 @@
 #include "reference/Unit5.h"
 
 #include "appkit/appkit.h"
+#include "testsupport/current_folder.h"
+#include "testsupport/theory.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QWheelEvent>
@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("ЛОГИКА_общая теория.txt");
+const QString kFile = QString::fromUtf8(testsupport::kTheoryFile);
 
 // Ten sections of 60 lines under the contents' headings; section 1 has a
 // numbered line that begins like heading 2, and section 4 the word "ёмкий".
@@ -73,10 +73,8 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        oldDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
+        folder_ = std::make_unique<CurrentFolder>();
+        QVERIFY(folder_->isValid());
         form_ = new TForm5;
         QFile f(kFile);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -92,8 +90,7 @@ private slots:
     void cleanup()
     {
         delete form_;
-        QDir::setCurrent(oldDir_);
-        dir_.reset();
+        folder_.reset();
     }
 
     void contentsEntryJumpsToItsHeading_data()
@@ -320,8 +317,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString oldDir_;
+    std::unique_ptr<CurrentFolder> folder_;
     TForm5* form_ = nullptr;
     QStringList captions_;
 };

@@ -1,6 +1,8 @@
 #include "reference/Unit5.h"
 
 #include "appkit/appkit.h"
+#include "testsupport/current_folder.h"
+#include "testsupport/theory.h"
 #include "testsupport/window_manager.h"
 
 #include <QAbstractButton>
@@ -15,7 +17,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -29,7 +30,7 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("ЛОГИКА_общая теория.txt");
+const QString kFile = QString::fromUtf8(testsupport::kTheoryFile);
 
 // Closes every modal box that comes up and records what it showed.
 class ModalWatcher : public QObject {
@@ -95,10 +96,8 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        oldDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
+        folder_ = std::make_unique<CurrentFolder>();
+        QVERIFY(folder_->isValid());
         form_ = new TForm5;
         watcher_ = std::make_unique<ModalWatcher>(form_);
     }
@@ -107,8 +106,7 @@ private slots:
     {
         watcher_.reset();
         delete form_;
-        QDir::setCurrent(oldDir_);
-        dir_.reset();
+        folder_.reset();
     }
 
     void contentsEntries_data()
@@ -118,18 +116,8 @@ private slots:
         QTest::addColumn<int>("top");
         const char* names[] = {"Label1", "Label2", "Label3", "Label4", "Label7",
                                "Label8", "Label9", "Label6", "Label10", "Label5"};
-        const char* captions[] = {"1. Логика как наука",
-                                  "2. Основные законы логики",
-                                  "3. Понятие",
-                                  "4. Суждение",
-                                  "5. Дедуктивное умозаключение",
-                                  "6. Виды дедуктивных умозаключений",
-                                  "7. Индуктивные умозаключения",
-                                  "8. Доказательство",
-                                  "9. Общие требования к спору",
-                                  "10. Аналогия"};
         for (int i = 0; i < 10; ++i) {
-            QTest::newRow(names[i]) << QString::fromLatin1(names[i]) << QString::fromUtf8(captions[i])
+            QTest::newRow(names[i]) << QString::fromLatin1(names[i]) << QString::fromUtf8(testsupport::kTheoryHeadings[i])
                                     << 64 + 40 * i;
         }
     }
@@ -358,8 +346,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString oldDir_;
+    std::unique_ptr<CurrentFolder> folder_;
     TForm5* form_ = nullptr;
     std::unique_ptr<ModalWatcher> watcher_;
 };

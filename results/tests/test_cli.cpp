@@ -14,33 +14,15 @@
 
 #include "core/cp1251.h"
 #include "results/outputs.h"
-#include "core/tests/temp_dir.h"
+#include "results/tests/cli_run.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 #include "results/text.h"
 
 using namespace tutor::testutil;
+using namespace results_tests;
 
 namespace {
-
-struct Outcome {
-    std::string out, err;
-    int status = -1;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = results::RunCli(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-// A record as SaveResult writes it, Windows-1251 with CR LF.
-std::string record(const std::string& surname, const std::string& first, const std::string& test,
-                   const std::string& grade, const std::string& date) {
-    return cp1251("Протеститрованный: " + surname + "     " + first + "\r\n" + "Название теста: " + test +
-                  "\r\n" + "Оценка за тест: " + grade + "\r\n" + "Дата сдачи: " + date + "\r\n\r\n");
-}
 
 class Cli : public ::testing::Test {
 protected:

@@ -8,31 +8,15 @@
 
 #include "core/outbox.h"
 #include "core/tests/state_home.h"
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 #include "results/outputs.h"
+#include "results/tests/cli_run.h"
 
 using namespace tutor::testutil;
+using namespace results_tests;
 
 namespace {
-
-struct Outcome {
-    std::string out, err;
-    int status = -1;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = results::RunCli(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-std::string record(const std::string& surname, const std::string& first, const std::string& test) {
-    return cp1251("Протеститрованный: " + surname + "     " + first + "\r\nНазвание теста: " + test +
-                  "\r\nОценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n");
-}
 
 TEST(CsvFormulas, FieldsThatWouldRunAreMadeText) {
     const struct {

@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/tests/temp_dir.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 #include "results/outputs.h"
 
 using namespace tutor::testutil;

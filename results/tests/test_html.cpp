@@ -16,17 +16,14 @@
 #include <vector>
 
 #include "results/outputs.h"
-#include "core/tests/temp_dir.h"
+#include "results/tests/cli_run.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
+using results_tests::record;
 
 namespace {
-
-std::string record(const std::string& surname, const std::string& first, const std::string& test,
-                   const std::string& grade) {
-    return cp1251("Протеститрованный: " + surname + "     " + first + "\r\n" + "Название теста: " + test +
-                  "\r\n" + "Оценка за тест: " + grade + "\r\n" + "Дата сдачи: 30.12.2026\r\n\r\n");
-}
 
 // Runs Chromium on the page with a fresh profile and no network services;
 // returns its standard output.

@@ -36,6 +36,9 @@ public:
     void setTimerTag(tutor::TimerId, int) override {}
     void showResultBox(tutor::BoxKind, const std::string&) override {}
     void showSaveFailure(const std::string& message) override { lastFailure = message; }
+    void showProgress(const tutor::RunProgress&) override {}
+    void hideProgress() override {}
+    void showReview(const tutor::TestAnswers&) override {}
     std::string studentSurname() const override { return surname; }
     std::string studentFirstName() const override { return firstName; }
     std::string currentDate() const override { return "30.12.2026"; }

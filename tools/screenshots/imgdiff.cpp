@@ -1,6 +1,6 @@
 // Compares two pictures channel by channel: prints the largest and the mean
-// difference (0-255) and how many pixels differ at all. Exit 1 when the
-// sizes differ or a file cannot be read.
+// difference (0-255), how many pixels differ at all and the rectangle they
+// lie in. Exit 1 when the sizes differ or a file cannot be read.
 #include <QGuiApplication>
 #include <QImage>
 
@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     int worst = 0;
     double sum = 0;
     long differing = 0;
+    int left = a.width(), top = a.height(), right = -1, bottom = -1;
     for (int y = 0; y < a.height(); ++y) {
         const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
@@ -32,11 +33,18 @@ int main(int argc, char** argv)
             const int m = std::max({d[0], d[1], d[2]});
             worst = std::max(worst, m);
             sum += d[0] + d[1] + d[2];
-            differing += m > 0;
+            if (m > 0) {
+                ++differing;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
         }
     }
     const double pixels = double(a.width()) * a.height();
-    std::printf("%dx%d max %d mean %.4f differing %ld (%.3f%%)\n", a.width(), a.height(), worst,
+    std::printf("%dx%d max %d mean %.4f differing %ld (%.3f%%)", a.width(), a.height(), worst,
                 sum / (3 * pixels), differing, 100.0 * differing / pixels);
+    if (differing)
+        std::printf(" within x %d-%d, y %d-%d", left, right, top, bottom);
+    std::printf("\n");
     return 0;
 }

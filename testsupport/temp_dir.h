@@ -1,15 +1,14 @@
-// A scratch folder for tests, removed with its contents afterwards, and
-// UTF-8 to Windows-1251 for writing expected bytes readably.
+// A scratch folder for tests, removed with its contents afterwards. No Qt:
+// the core's tests use it too.
 #pragma once
 
-#include <cstdlib>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-
-#include "testsupport/cp1251.h"
 
 namespace tutor::testutil {
 
@@ -30,9 +29,11 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-    // Writes the bytes as they are and returns the file's path.
+    // Writes the bytes as they are, making the folders on the way, and
+    // returns the file's path.
     std::string write(const std::string& name, const std::string& bytes) const {
-        std::string p = *this / name;
+        const std::string p = *this / name;
+        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out << bytes;
         if (!out) throw std::runtime_error("cannot write " + p);
