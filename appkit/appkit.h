@@ -70,8 +70,8 @@ private:
     QString resource_;
 };
 
-// A picture stretched over the whole widget. It is scaled smoothly once per
-// size and the scaled copy is drawn, not scaled again on every paint.
+// A picture stretched smoothly over the whole widget, drawn from the decoded
+// picture itself: no scaled copy is made or kept.
 class StretchedPicture : public QWidget {
     Q_OBJECT
 public:
@@ -83,7 +83,6 @@ protected:
 
 private:
     QPixmap picture_;
-    QPixmap scaled_;
 };
 
 // Error box: application title, stop icon, one OK; the message gets a full

@@ -1,7 +1,6 @@
 // Pictures from the program's resources: fixed, decoded when shown, stretched.
 #include "appkit/appkit.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
 namespace appkit {
@@ -41,19 +40,15 @@ StretchedPicture::StretchedPicture(const QString& resource, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull());
 }
 
-void StretchedPicture::paintEvent(QPaintEvent* event)
+void StretchedPicture::paintEvent(QPaintEvent*)
 {
     if (picture_.isNull())
         return;
-    const qreal ratio = devicePixelRatioF();
-    const QSize target = size() * ratio;
-    if (scaled_.size() != target) {
-        scaled_ = picture_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled_.setDevicePixelRatio(ratio);
-    }
+    // Interpolated straight onto the exposed area (the painter clips to it):
+    // a scaled copy would cost a pass over the whole picture and its memory.
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    painter.drawPixmap(exposed, scaled_, QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), picture_);
 }
 
 }  // namespace appkit

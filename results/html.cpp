@@ -2,6 +2,8 @@
 // the records, and what was skipped. No scripts, no outside files; prints on A4.
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <ostream>
 
 #include "results/outputs.h"
@@ -10,7 +12,41 @@ namespace results {
 
 namespace {
 
+constexpr std::size_t kFlushAt = 1 << 20;
+
+// Names of files and messages: a name need not be UTF-8, and Qt's reading
+// of one that is not is kept.
 std::string esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+
+// What QString::toHtmlEscaped replaces; the records' texts are converted
+// and escaped straight from the log's bytes (ToUtf8 gives valid UTF-8 only,
+// which Qt's round trip would keep as it is).
+constexpr auto kEscaped = [] {
+    std::array<bool, 256> t{};
+    t['<'] = t['>'] = t['&'] = t['"'] = true;
+    return t;
+}();
+
+void text(std::string& out, std::string_view bytes, const ToUtf8& utf8) {
+    const std::size_t at = out.size();
+    if (!utf8.appendTelling(out, bytes, kEscaped.data())) return;
+    const std::string converted = out.substr(at);
+    out.resize(at);
+    for (char c : converted) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+void number(std::string& out, std::uint64_t n) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
 
 struct Bar {
     int mark;  // 0: a grade outside the scale
@@ -97,10 +133,8 @@ void WriteHtml(Source& src, std::ostream& out, bool summary) {
     for (std::size_t i = 0; i < src.files().size(); ++i) out << (i ? ", " : "") << esc(src.files()[i]);
     out << "</p>\n";
 
-    Summariser s;
-    src.visit([&](const Row& r) { s.add(r); });
     out << "<div class=\"charts\">\n";
-    for (const TestSummary& t : s.take()) chart(out, t);
+    for (const TestSummary& t : Summarise(src)) chart(out, t);
     out << "</div>\n";
 
     if (!summary) {
@@ -108,14 +142,34 @@ void WriteHtml(Source& src, std::ostream& out, bool summary) {
         out << "<table>\n<thead><tr><th scope=\"col\">№</th><th scope=\"col\">Фамилия</th><th scope=\"col\">Имя</th>"
                "<th scope=\"col\">Тест</th><th scope=\"col\">Оценка</th><th scope=\"col\">Дата</th>"
             << (several ? "<th scope=\"col\">Журнал</th>" : "") << "</tr></thead>\n<tbody>\n";
+        std::vector<std::string> files;
+        if (several)
+            for (const std::string& f : src.files()) files.push_back(esc(f));
         std::uint64_t n = 0;
-        src.visit([&](const Row& r) {
-            out << "<tr><td class=\"n\">" << ++n << "</td><td>" << esc(r.surname) << "</td><td>" << esc(r.firstName)
-                << "</td><td>" << esc(r.test) << "</td><td>" << esc(r.grade) << "</td><td>" << esc(r.date)
-                << "</td>";
-            if (several) out << "<td class=\"log\">" << esc(src.files()[r.file]) << ":" << r.line << "</td>";
-            out << "</tr>\n";
+        std::string buf;
+        src.visitRaw([&](const RawRow& r) {
+            buf += "<tr><td class=\"n\">";
+            number(buf, ++n);
+            const std::string_view cells[] = {r.rec.surname, r.rec.firstName, r.rec.test, r.rec.grade, r.rec.date};
+            for (std::string_view cell : cells) {
+                buf += "</td><td>";
+                text(buf, cell, r.utf8);
+            }
+            buf += "</td>";
+            if (several) {
+                buf += "<td class=\"log\">";
+                buf += files[r.file];
+                buf += ':';
+                number(buf, r.rec.line);
+                buf += "</td>";
+            }
+            buf += "</tr>\n";
+            if (buf.size() >= kFlushAt) {
+                out << buf;
+                buf.clear();
+            }
         });
+        out << buf;
         out << "</tbody>\n</table>\n";
     }
 

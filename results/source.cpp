@@ -12,45 +12,23 @@ namespace results {
 
 namespace {
 
-std::string latestKey(const Row& r) {
-    std::string k = r.surname;
-    k += '\0';
-    k += r.firstName;
-    k += '\0';
-    k += r.test;
-    return k;
-}
-
-// Turns the reader's records into UTF-8 rows for one file.
-class FileSink : public tutor::LogSink {
+// Tells one file's records as read.
+class RawSink : public tutor::LogSink {
 public:
-    FileSink(ToUtf8& utf8, std::size_t file, const std::function<void(const Row&)>& fn,
-             const std::function<void(const tutor::LogProblem&)>& onProblem)
-        : utf8_(utf8), fn_(fn), onProblem_(onProblem) {
-        row_.file = file;
-    }
+    RawSink(ToUtf8& utf8, std::size_t file, const std::function<void(const tutor::LogRecord&, std::size_t)>& fn,
+            const std::function<void(const tutor::LogProblem&)>& onProblem)
+        : utf8_(utf8), file_(file), fn_(fn), onProblem_(onProblem) {}
     void problem(const tutor::LogProblem& p) override { onProblem_(p); }
     void record(const tutor::LogRecord& r) override {
         utf8_.setSource(r.enc, r.valid);
-        set(row_.surname, r.surname);
-        set(row_.firstName, r.firstName);
-        set(row_.test, r.test);
-        set(row_.grade, r.grade);
-        set(row_.date, r.date);
-        row_.mark = r.mark;
-        row_.line = r.line;
-        fn_(row_);
+        fn_(r, file_);
     }
 
 private:
-    void set(std::string& to, std::string_view from) {
-        to.clear();
-        utf8_.append(to, from);
-    }
     ToUtf8& utf8_;
-    const std::function<void(const Row&)>& fn_;
+    std::size_t file_;
+    const std::function<void(const tutor::LogRecord&, std::size_t)>& fn_;
     const std::function<void(const tutor::LogProblem&)>& onProblem_;
-    Row row_;
 };
 
 // Records formatted into a text that goes to the writer a good piece at a
@@ -79,6 +57,21 @@ private:
     const std::function<void(std::string&)>& flush_;
 };
 
+void ToRow(const RawRow& r, Row& row) {
+    auto set = [&](std::string& to, std::string_view from) {
+        to.clear();
+        r.utf8.append(to, from);
+    };
+    set(row.surname, r.rec.surname);
+    set(row.firstName, r.rec.firstName);
+    set(row.test, r.rec.test);
+    set(row.grade, r.rec.grade);
+    set(row.date, r.rec.date);
+    row.mark = r.rec.mark;
+    row.line = r.rec.line;
+    row.file = r.file;
+}
+
 }  // namespace
 
 double TestSummary::meanMark() const {
@@ -87,31 +80,102 @@ double TestSummary::meanMark() const {
     return n ? static_cast<double>(sum) / static_cast<double>(n) : std::numeric_limits<double>::quiet_NaN();
 }
 
-void Summariser::add(const Row& r) {
-    auto [it, fresh] = index_.try_emplace(r.test, tests_.size());
-    if (fresh) tests_.push_back(TestSummary{r.test});
-    TestSummary& t = tests_[it->second];
-    ++t.byMark[r.mark];
-    ++t.total;
+std::size_t Summariser::add(std::string_view test, int mark) {
+    // A log holds a few tests: they are found by their names without
+    // hashing, and a name needs no copy to be looked up.
+    std::size_t at = tests_.size();
+    if (tests_.size() <= 16) {
+        for (std::size_t i = 0; i < tests_.size(); ++i)
+            if (tests_[i].test == test) {
+                at = i;
+                break;
+            }
+    } else {
+        key_.assign(test);
+        if (auto it = index_.find(key_); it != index_.end()) at = it->second;
+    }
+    if (at == tests_.size()) {
+        tests_.push_back(TestSummary{std::string(test)});
+        index_.emplace(tests_.back().test, at);
+    }
+    count(at, mark);
+    return at;
+}
+
+std::vector<TestSummary> Summarise(Source& src) {
+    Summariser s;
+    // The names of tests as a Windows-1251 log holds them, and their places:
+    // most records need no conversion.
+    struct Seen {
+        std::string name;
+        std::size_t test;
+    };
+    std::vector<Seen> seen;
+    std::string test;
+    src.visitRaw([&](const RawRow& r) {
+        const bool cp1251 = r.utf8.source() == tutor::LogEncoding::Windows1251;
+        if (cp1251)
+            for (const Seen& x : seen)
+                if (x.name == r.rec.test) return s.count(x.test, r.rec.mark);
+        test.clear();
+        r.utf8.append(test, r.rec.test);
+        const std::size_t at = s.add(test, r.rec.mark);
+        if (cp1251 && seen.size() < 16) seen.push_back({std::string(r.rec.test), at});
+    });
+    return s.take();
 }
 
 Source::Source(std::vector<std::string> files, bool latest, std::ostream& err)
     : files_(std::move(files)), latest_(latest), err_(err), failed_(files_.size(), false) {}
 
 void Source::visit(const std::function<void(const Row&)>& fn) {
-    if (latest_ && !latestKnown_) {
-        pass([this](const Row& r) { last_[latestKey(r)] = {r.file, r.line}; }, !reported_);
-        reported_ = latestKnown_ = true;
-    }
+    Row row;
+    visitRaw([&](const RawRow& r) {
+        ToRow(r, row);
+        fn(row);
+    });
+}
+
+// The key of --latest in UTF-8, whatever each log's encoding.
+void Source::latestKey(const tutor::LogRecord& r) {
+    key_.clear();
+    utf8_.append(key_, r.surname);
+    key_ += '\0';
+    utf8_.append(key_, r.firstName);
+    key_ += '\0';
+    utf8_.append(key_, r.test);
+}
+
+void Source::visitRaw(const std::function<void(const RawRow&)>& fn) {
     if (!latest_) {
-        pass(fn, !reported_);
+        pass([&](const tutor::LogRecord& r, std::size_t file) { fn(RawRow{r, file, utf8_}); }, !reported_);
         reported_ = true;
         return;
     }
+    if (!latestKnown_) {
+        firstOrdinal_.assign(files_.size(), 0);
+        records_.assign(files_.size(), 0);
+        std::uint64_t ordinal = 0;
+        std::size_t at = files_.size();
+        pass(
+            [&](const tutor::LogRecord& r, std::size_t file) {
+                if (file != at) firstOrdinal_[at = file] = ordinal;
+                latestKey(r);
+                last_.add(key_, ordinal++);
+                ++records_[file];
+            },
+            !reported_);
+        reported_ = latestKnown_ = true;
+    }
+    std::size_t at = files_.size();
+    std::uint64_t place = 0;
     pass(
-        [&](const Row& r) {
-            auto it = last_.find(latestKey(r));
-            if (it != last_.end() && it->second == std::pair(r.file, r.line)) fn(r);
+        [&](const tutor::LogRecord& r, std::size_t file) {
+            if (file != at) at = file, place = 0;
+            // Records added to a log since the first pass are none of the last.
+            if (place >= records_[file]) return;
+            latestKey(r);
+            if (last_.isLast(key_, firstOrdinal_[file] + place++)) fn(RawRow{r, file, utf8_});
         },
         false);
 }
@@ -129,10 +193,14 @@ void Source::unreadableFile(std::size_t file, int err) {
     err_ << files_[file] << ":0: " << FileErrorText(err) << '\n';
 }
 
-void Source::pass(const std::function<void(const Row&)>& all, bool report) {
-    const std::function<void(const Row&)> filtered = [&](const Row& r) {
-        if (filter_.matches(r)) all(r);
-        else if (report && filter_.byDate() && !ParseLogDate(r.date) && undated_++ == 0) firstUndated_ = r;
+void Source::pass(const std::function<void(const tutor::LogRecord&, std::size_t)>& all, bool report) {
+    // The filter judges records by their UTF-8 texts.
+    Row row;
+    const std::function<void(const tutor::LogRecord&, std::size_t)> filtered = [&](const tutor::LogRecord& r,
+                                                                                     std::size_t file) {
+        ToRow(RawRow{r, file, utf8_}, row);
+        if (filter_.matches(row)) all(r, file);
+        else if (report && filter_.byDate() && !ParseLogDate(row.date) && undated_++ == 0) firstUndated_ = row;
     };
     const auto& fn = filter_.active() ? filtered : all;
     for (std::size_t i = 0; i < files_.size(); ++i) {
@@ -140,7 +208,7 @@ void Source::pass(const std::function<void(const Row&)>& all, bool report) {
         std::function<void(const tutor::LogProblem&)> onProblem = [&](const tutor::LogProblem& p) {
             if (report) this->report(i, p, utf8_);
         };
-        FileSink sink(utf8_, i, fn, onProblem);
+        RawSink sink(utf8_, i, fn, onProblem);
         try {
             tutor::ReadResultsLog(files_[i], sink);
         } catch (const tutor::LogFileError& e) {

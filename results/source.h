@@ -12,6 +12,7 @@
 
 #include "core/resultslog.h"
 #include "results/filter.h"
+#include "results/latest.h"
 #include "results/text.h"
 
 namespace results {
@@ -45,12 +46,22 @@ struct TestSummary {
 };
 class Summariser {
 public:
-    void add(const Row& r);
-    std::vector<TestSummary> take() { return std::move(tests_); }
+    void add(const Row& r) { add(r.test, r.mark); }
+    // Returns the test's place, for count.
+    std::size_t add(std::string_view test, int mark);  // test in UTF-8
+    void count(std::size_t test, int mark) {
+        ++tests_[test].byMark[mark];
+        ++tests_[test].total;
+    }
+    std::vector<TestSummary> take() {
+        index_.clear();
+        return std::move(tests_);
+    }
 
 private:
     std::vector<TestSummary> tests_;  // in the order tests first appear
     std::unordered_map<std::string, std::size_t> index_;
+    std::string key_;
 };
 
 class Source {
@@ -59,14 +70,19 @@ public:
     Source(std::vector<std::string> files, bool latest, std::ostream& err);
 
     const std::vector<std::string>& files() const { return files_; }
+    bool latest() const { return latest_; }
     // Only the records it lets through, before `latest`; not with visitInPieces.
     void setFilter(Filter filter) { filter_ = std::move(filter); }
     // Records the first pass left out of a date range for a date it could not read.
     std::size_t undated() const { return undated_; }
     const Row* firstUndated() const { return undated_ ? &firstUndated_ : nullptr; }
+    bool filtered() const { return filter_.active(); }
     // One pass over every readable file. The first pass writes each problem
     // to err as "FILE:LINE: message" and keeps it.
     void visit(const std::function<void(const Row&)>& fn);
+    // The same with the records as read, for outputs that convert only what
+    // they use, straight into their text.
+    void visitRaw(const std::function<void(const RawRow&)>& fn);
 
     // The same for outputs that only format records: format(record, out)
     // appends one to a text, write(text) gets the texts in file order on a
@@ -79,7 +95,8 @@ public:
     int exitStatus() const { return unreadable_ ? 2 : problems_.empty() ? 0 : 1; }
 
 private:
-    void pass(const std::function<void(const Row&)>& fn, bool report);
+    void pass(const std::function<void(const tutor::LogRecord&, std::size_t file)>& fn, bool report);
+    void latestKey(const tutor::LogRecord& r);
     void report(std::size_t file, const tutor::LogProblem& p, const ToUtf8& utf8);
     void unreadableFile(std::size_t file, int err);
 
@@ -95,8 +112,15 @@ private:
     std::vector<bool> failed_;
     std::vector<Problem> problems_;
     bool latestKnown_ = false;
-    std::unordered_map<std::string, std::pair<std::size_t, std::uint64_t>> last_;
+    // The first pass numbers the records; a later one finds each record's
+    // number from its file's first and its place in the file.
+    LatestIndex last_;
+    std::vector<std::uint64_t> firstOrdinal_, records_;  // by file
+    std::string key_;
 };
+
+// Every test's counts, in one pass that converts only the tests' names.
+std::vector<TestSummary> Summarise(Source& src);
 
 // Russian text of a problem and of a file that cannot be read.
 std::string ProblemText(const tutor::LogProblem& p, const ToUtf8& utf8);

@@ -16,6 +16,7 @@ public:
         enc_ = enc;
         valid_ = valid;
     }
+    tutor::LogEncoding source() const { return enc_; }
     void append(std::string& out, std::string_view bytes) const { appendTelling(out, bytes, nullptr); }
     // The same, telling in passing whether any byte is marked in `marked`
     // (ASCII bytes only: they are the same in both encodings).

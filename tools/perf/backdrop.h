@@ -1,5 +1,6 @@
-// The floors' background: the picture scaled smoothly once per size, the
-// least any program pays to show it stretched.
+// The floors' background: the picture drawn stretched with smooth
+// interpolation straight onto the exposed area, the least any program pays
+// to show it stretched smoothly.
 #pragma once
 
 #include <QPainter>
@@ -8,17 +9,19 @@
 
 class Backdrop : public QWidget {
 public:
-    explicit Backdrop(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/background.jpg")) {}
+    explicit Backdrop(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/background.jpg"))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (scaled_.size() != size())
-            scaled_ = picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QPainter(this).drawPixmap(0, 0, scaled_);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_);
     }
 
 private:
     QPixmap picture_;
-    QPixmap scaled_;
 };

@@ -1,6 +1,7 @@
 // The least Qt itself costs for the main window's first screen: a maximised
-// window with the background picture drawn stretched (scaled once per size)
-// and a menu bar. Nothing of the program is linked but its pictures.
+// window with the background picture drawn stretched smoothly straight onto
+// the exposed area, and a menu bar. Nothing of the program is linked but its
+// pictures.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
