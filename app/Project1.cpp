@@ -2,13 +2,12 @@
 // windows, the event loop.
 #include <QGuiApplication>
 
-#include "appkit/appkit.h"
-#include "app/forms.h"
 #include "app/Unit1.h"
+#include "app/forms.h"
 #include "app/system.h"
+#include "appkit/appkit.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     appkit::Application app(argc, argv);
     // No display name: on X11 Qt would append it to every window caption.
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
@@ -17,8 +16,7 @@ int main(int argc, char** argv)
     appkit::installQtRussian();
     // Fail at once on a Qt without Windows-1251, not at the first results record.
     appkit::toCp1251(appkit::applicationTitle());
-    if (!EnterWorkingFolder())
-        return 1;
+    if (!EnterWorkingFolder()) return 1;
 
     CreateForms();
     // Results a failed save kept on this computer go to the log first.

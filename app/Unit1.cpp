@@ -14,10 +14,10 @@
 
 #include "app/progress.h"
 #include "app/review.h"
+#include "appkit/optionkeys.h"
 #include "layout/geometry.h"
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
-#include "appkit/optionkeys.h"
 
 TForm1* Form1 = nullptr;
 
@@ -33,13 +33,11 @@ enum class Leaves { Nothing, TheTest };
 
 // A menu command; one that starts a test asks first whether to abandon the
 // test under way.
-QAction* command(QWidget* owner, QAction* action, const char* name, void (TForm1::*handler)(),
-                 TForm1* form, Leaves leaves = Leaves::Nothing)
-{
+QAction* command(QWidget* owner, QAction* action, const char* name, void (TForm1::*handler)(), TForm1* form,
+                 Leaves leaves = Leaves::Nothing) {
     action->setObjectName(QString::fromLatin1(name));
     QObject::connect(action, &QAction::triggered, owner, [form, handler, leaves] {
-        if (leaves == Leaves::TheTest && !form->MayLeaveTest())
-            return;
+        if (leaves == Leaves::TheTest && !form->MayLeaveTest()) return;
         appkit::guarded([form, handler] { (form->*handler)(); });
     });
     return action;
@@ -47,14 +45,11 @@ QAction* command(QWidget* owner, QAction* action, const char* name, void (TForm1
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), runs_(*this)
-{
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), runs_(*this) {
     setWindowTitle(QStringLiteral("Учебное пособие по Логике"));
     setWindowIcon(appkit::programIcon());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("ClientArea"));
@@ -110,9 +105,11 @@ TForm1::TForm1(QWidget* parent)
     Image2->setAccessibleName(QStringLiteral("Схема видов суждений"));
     Image2->hide();
 
-    Timer1 = new appkit::TickTimer(kDelayMs, [this] { Timer1Timer(); }, this);
+    Timer1 = new appkit::TickTimer(
+        kDelayMs, [this] { Timer1Timer(); }, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer2 = new appkit::TickTimer(kDelayMs, [this] { Timer2Timer(); }, this);
+    Timer2 = new appkit::TickTimer(
+        kDelayMs, [this] { Timer2Timer(); }, this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
 
     MainMenu1 = menuBar();
@@ -123,16 +120,12 @@ TForm1::TForm1(QWidget* parent)
     N3 = command(this, N2->addAction(QStringLiteral("Общий тест")), "N3", &TForm1::N3Click, this, Leaves::TheTest);
     N4 = N2->addMenu(QStringLiteral("Задачи по теме \"Понятие\""));
     N4->setObjectName(QStringLiteral("N4"));
-    N11 = command(this, N4->addAction(QStringLiteral("Вариант №1")), "N11", &TForm1::N11Click, this,
-                  Leaves::TheTest);
-    N21 = command(this, N4->addAction(QStringLiteral("Вариант №2")), "N21", &TForm1::N21Click, this,
-                  Leaves::TheTest);
+    N11 = command(this, N4->addAction(QStringLiteral("Вариант №1")), "N11", &TForm1::N11Click, this, Leaves::TheTest);
+    N21 = command(this, N4->addAction(QStringLiteral("Вариант №2")), "N21", &TForm1::N21Click, this, Leaves::TheTest);
     N5 = N2->addMenu(QStringLiteral("Задачи по теме \"Суждение\""));
     N5->setObjectName(QStringLiteral("N5"));
-    N12 = command(this, N5->addAction(QStringLiteral("Вариант №1")), "N12", &TForm1::N12Click, this,
-                  Leaves::TheTest);
-    N22 = command(this, N5->addAction(QStringLiteral("Вариант №2")), "N22", &TForm1::N22Click, this,
-                  Leaves::TheTest);
+    N12 = command(this, N5->addAction(QStringLiteral("Вариант №1")), "N12", &TForm1::N12Click, this, Leaves::TheTest);
+    N22 = command(this, N5->addAction(QStringLiteral("Вариант №2")), "N22", &TForm1::N22Click, this, Leaves::TheTest);
     N2->addSeparator();
     N8 = command(this, N2->addAction(QStringLiteral("Разбор последнего теста")), "N8", &TForm1::N8Click, this);
     N8->setEnabled(false);
@@ -144,8 +137,7 @@ TForm1::TForm1(QWidget* parent)
 
     viewport->installEventFilter(this);
     client_->installEventFilter(this);
-    for (QObject* child : client_->children())
-        child->installEventFilter(this);
+    for (QObject* child : client_->children()) child->installEventFilter(this);
 
     // The client area below the menu is what is laid out at 1024 x 692.
     restoredSize_ = QSize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
@@ -154,30 +146,24 @@ TForm1::TForm1(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-void TForm1::N1Click()
-{
+void TForm1::N1Click() {
     Form5->show();
     Form5->raise();
     Form5->activateWindow();
 }
 
-void TForm1::N7Click()
-{
+void TForm1::N7Click() {
     Form4->show();
     Form4->raise();
     Form4->activateWindow();
 }
 
-void TForm1::N8Click()
-{
-    if (const tutor::TestAnswers* last = runs_.lastFinished())
-        showReview(*last);
+void TForm1::N8Click() {
+    if (const tutor::TestAnswers* last = runs_.lastFinished()) showReview(*last);
 }
 
-bool TForm1::MayLeaveTest()
-{
-    if (!runs_.testUnderWay())
-        return true;
+bool TForm1::MayLeaveTest() {
+    if (!runs_.testUnderWay()) return true;
     // A delay that ran out behind the box would move the test on, or
     // finish it, while the student is still deciding.
     const bool held1 = Timer1->enabled(), held2 = Timer2->enabled();
@@ -191,55 +177,45 @@ bool TForm1::MayLeaveTest()
     return leave;
 }
 
-void TForm1::N3Click()
-{
+void TForm1::N3Click() {
     runs_.N3Click(tutor::kGeneralTestPath);
 }
 
-void TForm1::StartTopic(const tutor::TopicVariant& variant)
-{
+void TForm1::StartTopic(const tutor::TopicVariant& variant) {
     runs_.LoadTasks(variant.testName, variant.path, variant.conceptTopic);
 }
 
-void TForm1::N11Click()
-{
+void TForm1::N11Click() {
     StartTopic(tutor::kTopicVariants[0]);
 }
 
-void TForm1::N21Click()
-{
+void TForm1::N21Click() {
     StartTopic(tutor::kTopicVariants[1]);
 }
 
-void TForm1::N12Click()
-{
+void TForm1::N12Click() {
     StartTopic(tutor::kTopicVariants[2]);
 }
 
-void TForm1::N22Click()
-{
+void TForm1::N22Click() {
     StartTopic(tutor::kTopicVariants[3]);
 }
 
-void TForm1::Timer1Timer()
-{
+void TForm1::Timer1Timer() {
     runs_.Timer1Timer();
 }
 
-void TForm1::Timer2Timer()
-{
+void TForm1::Timer2Timer() {
     runs_.Timer2Timer();
 }
 
-void TForm1::FormClose()
-{
+void TForm1::FormClose() {
     // The splash is the principal window, so closing this one must end the
     // program itself.
     QCoreApplication::exit(0);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
+void TForm1::closeEvent(QCloseEvent* event) {
     if (!MayLeaveTest()) {
         event->ignore();
         return;
@@ -248,8 +224,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event)
-{
+void TForm1::keyPressEvent(QKeyEvent* event) {
     // A number key chooses the option of that number as a click would.
     const int number = appkit::optionNumber(*event);
     QRadioButton* button = number > 0 ? OptionButtons[number] : nullptr;
@@ -262,14 +237,12 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-void TForm1::changeEvent(QEvent* event)
-{
+void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     appkit::placeWhenRestored(this, event, {kRestoredLeft, kRestoredTop}, restoredSize_);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::ChildAdded) {
         static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
     } else if (watched == scroll_->viewport()) {
@@ -280,21 +253,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched->parent() == client_) {
         switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-            fitClientArea();
-            break;
-        default:
-            break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::ShowToParent:
+            case QEvent::HideToParent:
+                fitClientArea();
+                break;
+            default:
+                break;
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::fitClientArea()
-{
+void TForm1::fitClientArea() {
     // The client area scrolls: it grows to hold every visible control. The
     // scroll bars are laid out at once, so the client width the runs read
     // next is already the one on screen.
@@ -308,8 +280,7 @@ void TForm1::fitClientArea()
         QSize extent = scroll_->viewport()->size();
         for (QObject* child : client_->children()) {
             auto* w = qobject_cast<QWidget*>(child);
-            if (!w || w->isHidden())
-                continue;
+            if (!w || w->isHidden()) continue;
             const QRect g = w->geometry();
             extent = extent.expandedTo(QSize(g.x() + g.width(), g.y() + g.height()));
         }
@@ -323,8 +294,7 @@ void TForm1::fitClientArea()
             QEvent layout(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(scroll_, &layout);
         }
-        if (!refit_)
-            break;
+        if (!refit_) break;
     }
     fitting_ = false;
 }

@@ -68,8 +68,7 @@ public:
     bool MayLeaveTest();
 
     // Every option button is made here, with the one fixed style.
-    static QRadioButton* NewOptionButton(QWidget* parent, int left, int top, int width,
-                                         const QString& caption);
+    static QRadioButton* NewOptionButton(QWidget* parent, int left, int top, int width, const QString& caption);
     // The option buttons' font and colours, given to a widget that holds them.
     static void setOptionStyle(QWidget* widget);
 

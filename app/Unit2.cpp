@@ -19,9 +19,7 @@ constexpr int kLastTick = 4;
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-{
+TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("О, разработчике!"));
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -42,29 +40,26 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgressBar1->setValue(0);
     ProgressBar1->setGeometry(16, 144, 417, 41);
 
-    Timer1 = new appkit::TickTimer(1000, [this] { Timer1Timer(); }, this);
+    Timer1 = new appkit::TickTimer(
+        1000, [this] { Timer1Timer(); }, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
     appkit::guarded([this] { FormCreate(); });
 }
 
-void TAboutBox::FormCreate()
-{
+void TAboutBox::FormCreate() {
     Timer1->setEnabled(true);
 }
 
-void TAboutBox::StepIt()
-{
+void TAboutBox::StepIt() {
     // Steps past the maximum leave the bar full.
     ProgressBar1->setValue(qMin(ProgressBar1->value() + kStep, ProgressBar1->maximum()));
 }
 
-void TAboutBox::Timer1Timer()
-{
+void TAboutBox::Timer1Timer() {
     // The bar paints its new values when the event loop next runs, so the
     // steps of one tick are shown as one paint.
-    for (int i = 0; i < kStepsPerTick; ++i)
-        StepIt();
+    for (int i = 0; i < kStepsPerTick; ++i) StepIt();
     Timer1->setTag(Timer1->tag() + 1);
     if (Timer1->tag() >= kLastTick) {
         Timer1->setEnabled(false);
@@ -73,8 +68,7 @@ void TAboutBox::Timer1Timer()
     }
 }
 
-void TAboutBox::closeEvent(QCloseEvent* event)
-{
+void TAboutBox::closeEvent(QCloseEvent* event) {
     // The principal window: closing it ends the program.
     QCoreApplication::exit(0);
     event->accept();

@@ -13,9 +13,7 @@
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
-{
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Регистрация"));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -64,8 +62,7 @@ TForm3::TForm3(QWidget* parent)
     setTabOrder(Edit2, Button1);
 }
 
-void TForm3::Button1Click()
-{
+void TForm3::Button1Click() {
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) {
         appkit::showPlainMessage(QStringLiteral("Регистрируйся!"));
         return;
@@ -74,15 +71,13 @@ void TForm3::Button1Click()
     Form1->showMaximized();
 }
 
-void TForm3::showEvent(QShowEvent* event)
-{
+void TForm3::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Edit1->setFocus(Qt::OtherFocusReason);
     Edit1->selectAll();
 }
 
-void TForm3::closeEvent(QCloseEvent* event)
-{
+void TForm3::closeEvent(QCloseEvent* event) {
     // Only the close box gets here (the button hides the window): with no
     // other window on screen the program ends instead of lingering unseen.
     QCoreApplication::exit(0);

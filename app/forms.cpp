@@ -11,24 +11,20 @@
 namespace {
 
 template <typename Form>
-void create(Form*& global, const std::function<void(QWidget*)>& created)
-{
+void create(Form*& global, const std::function<void(QWidget*)>& created) {
     global = new Form;
-    if (created)
-        created(global);
+    if (created) created(global);
 }
 
 template <typename Form>
-void destroy(Form*& global)
-{
+void destroy(Form*& global) {
     delete global;
     global = nullptr;
 }
 
 }  // namespace
 
-void CreateForms(const std::function<void(QWidget*)>& created)
-{
+void CreateForms(const std::function<void(QWidget*)>& created) {
     // Windows end the program only through their own close handlers: the
     // about and theory windows merely hide when closed.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -39,14 +35,12 @@ void CreateForms(const std::function<void(QWidget*)>& created)
     create(Form5, created);
 }
 
-int RunForms()
-{
+int RunForms() {
     AboutBox->show();
     return QApplication::exec();
 }
 
-void FreeForms()
-{
+void FreeForms() {
     destroy(Form5);
     destroy(Form4);
     destroy(Form1);

@@ -2,8 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 
 #include <cmath>
@@ -15,22 +15,17 @@ namespace {
 constexpr int kPadding = 2;
 constexpr int kIndent = 8;
 
-QFont lineFont()
-{
+QFont lineFont() {
     return screenfit::pixelFont(QStringLiteral("Times New Roman"), 16, true);
 }
 
-QString keys(int options)
-{
-    if (options <= 1)
-        return QStringLiteral("клавиша 1");
-    if (options >= 10)
-        return QStringLiteral("клавиши 1–9, 0");
+QString keys(int options) {
+    if (options <= 1) return QStringLiteral("клавиша 1");
+    if (options >= 10) return QStringLiteral("клавиши 1–9, 0");
     return QStringLiteral("клавиши 1–%1").arg(options);
 }
 
-QAccessibleInterface* statusBar(const QString& className, QObject* object)
-{
+QAccessibleInterface* statusBar(const QString& className, QObject* object) {
     if (className == QLatin1String("ProgressLine") && object && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     return nullptr;
@@ -38,8 +33,7 @@ QAccessibleInterface* statusBar(const QString& className, QObject* object)
 
 }  // namespace
 
-QString ProgressText(const tutor::RunProgress& p)
-{
+QString ProgressText(const tutor::RunProgress& p) {
     const QString where = p.topic ? QStringLiteral("Задача %1 из %2 · утверждение %3 из %4")
                                         .arg(p.question)
                                         .arg(p.questions)
@@ -49,9 +43,7 @@ QString ProgressText(const tutor::RunProgress& p)
     return where + QStringLiteral(" · ответ: ") + keys(p.options);
 }
 
-ProgressLine::ProgressLine(QWidget* viewport)
-    : QWidget(viewport)
-{
+ProgressLine::ProgressLine(QWidget* viewport) : QWidget(viewport) {
     static const bool installed = (QAccessible::installFactory(statusBar), true);
     (void)installed;
     setObjectName(QStringLiteral("ProgressLine"));
@@ -66,20 +58,17 @@ ProgressLine::ProgressLine(QWidget* viewport)
     hide();
 }
 
-int ProgressLine::lineHeight()
-{
+int ProgressLine::lineHeight() {
     return QFontMetrics(lineFont()).height() + 2 * kPadding;
 }
 
-void ProgressLine::place()
-{
+void ProgressLine::place() {
     const QWidget* view = parentWidget();
     const int h = lineHeight();
     setGeometry(0, view->height() - h, view->width(), h);
 }
 
-void ProgressLine::showProgress(const tutor::RunProgress& progress)
-{
+void ProgressLine::showProgress(const tutor::RunProgress& progress) {
     setText(ProgressText(progress));
     if (isHidden()) {
         place();
@@ -88,10 +77,8 @@ void ProgressLine::showProgress(const tutor::RunProgress& progress)
     }
 }
 
-void ProgressLine::setText(const QString& text)
-{
-    if (text == text_)
-        return;
+void ProgressLine::setText(const QString& text) {
+    if (text == text_) return;
     text_ = text;
     // Tells a screen reader of the new text.
     setAccessibleName(text);
@@ -99,8 +86,7 @@ void ProgressLine::setText(const QString& text)
     std::vector<Run> runs;
     for (qsizetype i = 0; i < text.size();) {
         qsizetype j = i + 1;
-        while (j < text.size() && text[j].isDigit() == text[i].isDigit())
-            ++j;
+        while (j < text.size() && text[j].isDigit() == text[i].isDigit()) ++j;
         runs.push_back({text.mid(i, j - i), {}, 0, 0});
         i = j;
     }
@@ -120,23 +106,19 @@ void ProgressLine::setText(const QString& text)
             r.laidOut.prepare(QTransform(), font());
             r.width = int(std::ceil(r.laidOut.size().width()));
             dirty += QRect(x, 0, r.width, height());
-            if (old)
-                dirty += QRect(old->x, 0, old->width, height());
+            if (old) dirty += QRect(old->x, 0, old->width, height());
         }
         x += r.width;
     }
-    for (std::size_t k = runs.size(); k < runs_.size(); ++k)
-        dirty += QRect(runs_[k].x, 0, runs_[k].width, height());
+    for (std::size_t k = runs.size(); k < runs_.size(); ++k) dirty += QRect(runs_[k].x, 0, runs_[k].width, height());
     runs_ = std::move(runs);
     update(dirty);
 }
 
-void ProgressLine::paintEvent(QPaintEvent* event)
-{
+void ProgressLine::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     const int y = (height() - QFontMetrics(font()).height()) / 2;
     for (const Run& r : runs_)
-        if (event->rect().intersects(QRect(r.x, 0, r.width, height())))
-            painter.drawStaticText(r.x, y, r.laidOut);
+        if (event->rect().intersects(QRect(r.x, 0, r.width, height()))) painter.drawStaticText(r.x, y, r.laidOut);
 }

@@ -25,37 +25,31 @@ constexpr QSize kSize(1000, 640);
 
 // A caption as the student read it: "&" underlined the next letter and is
 // not part of the text, "&&" showed one "&".
-QString shown(const std::string& caption)
-{
+QString shown(const std::string& caption) {
     const QString text = appkit::fromCp1251(caption);
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && ++i >= text.size())
-            break;
+        if (text[i] == u'&' && ++i >= text.size()) break;
         out += text[i];
     }
     return out;
 }
 
-QString option(const tutor::QuestionAnswers& q, int j)
-{
+QString option(const tutor::QuestionAnswers& q, int j) {
     return j >= 1 && j <= static_cast<int>(q.options.size()) ? shown(q.options[j - 1]) : QString();
 }
 
-QString choice(const tutor::QuestionAnswers& q, const tutor::StatementAnswer& s)
-{
+QString choice(const tutor::QuestionAnswers& q, const tutor::StatementAnswer& s) {
     return s.chosen ? option(q, s.chosen) : QStringLiteral("нет ответа");
 }
 
-QString verdict(bool right)
-{
+QString verdict(bool right) {
     return right ? QStringLiteral("✓ верно") : QStringLiteral("✗ неверно");
 }
 
 // "Ваш ответ: …. Верный ответ: …."
-QString answers(const QString& chosen, const QString& right)
-{
+QString answers(const QString& chosen, const QString& right) {
     return QStringLiteral("Ваш ответ: %1. Верный ответ: %2.").arg(chosen, right);
 }
 
@@ -65,10 +59,8 @@ class WrappingDelegate : public QStyledItemDelegate {
 public:
     explicit WrappingDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.column() < Text || index.column() > Right)
-            return QStyledItemDelegate::sizeHint(option, index);
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() < Text || index.column() > Right) return QStyledItemDelegate::sizeHint(option, index);
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
         o.features |= QStyleOptionViewItem::WrapText;
@@ -83,9 +75,7 @@ private:
 
 }  // namespace
 
-ReviewWindow::ReviewWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-{
+ReviewWindow::ReviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("ReviewWindow"));
     setWindowIcon(appkit::programIcon());
     setWindowTitle(QStringLiteral("Разбор теста"));
@@ -121,7 +111,8 @@ ReviewWindow::ReviewWindow(QWidget* parent)
     list_->setItemDelegate(new WrappingDelegate(list_));
     list_->viewport()->installEventFilter(this);
     // New widths, new heights.
-    connect(header, &QHeaderView::sectionResized, list_, [this] { list_->doItemsLayout(); }, Qt::QueuedConnection);
+    connect(
+        header, &QHeaderView::sectionResized, list_, [this] { list_->doItemsLayout(); }, Qt::QueuedConnection);
     // Enter (or a double click) on a row opens its section of the theory.
     connect(list_, &QTreeWidget::itemActivated, this, [this] { appkit::guarded([this] { OpenTheory(); }); });
 
@@ -154,8 +145,7 @@ ReviewWindow::ReviewWindow(QWidget* parent)
     setTabOrder(theory_, close_);
 }
 
-bool ReviewWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool ReviewWindow::eventFilter(QObject* watched, QEvent* event) {
     // The answers take a quarter of the width each, the question what is left.
     if (watched == list_->viewport() && event->type() == QEvent::Resize) {
         QHeaderView* header = list_->header();
@@ -166,8 +156,7 @@ bool ReviewWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ReviewWindow::keyPressEvent(QKeyEvent* event)
-{
+void ReviewWindow::keyPressEvent(QKeyEvent* event) {
     // Esc closes, as it closes a dialog; the list passes it on.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
@@ -176,10 +165,9 @@ void ReviewWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-QString ReviewWindow::SummaryText(const tutor::TestAnswers& a)
-{
-    const QString head = QStringLiteral("%1. Оценка: %2. ").arg(appkit::fromCp1251(a.testName),
-                                                                appkit::fromCp1251(a.grade));
+QString ReviewWindow::SummaryText(const tutor::TestAnswers& a) {
+    const QString head =
+        QStringLiteral("%1. Оценка: %2. ").arg(appkit::fromCp1251(a.testName), appkit::fromCp1251(a.grade));
     if (!a.topic)
         return head + QStringLiteral("Верных ответов: %1 из %2.").arg(a.statementsRight()).arg(a.statementCount());
     return head + QStringLiteral("Засчитано задач: %1 из %2; верных утверждений: %3 из %4.")
@@ -190,8 +178,7 @@ QString ReviewWindow::SummaryText(const tutor::TestAnswers& a)
 }
 
 QTreeWidgetItem* ReviewWindow::addRow(QTreeWidgetItem* parent, const QStringList& cells, const QString& spoken,
-                                      int mark, const QString& question, const QString& answer)
-{
+                                      int mark, const QString& question, const QString& answer) {
     auto* item = parent ? new QTreeWidgetItem(parent, cells) : new QTreeWidgetItem(list_, cells);
     // The row's whole sentence, for a screen reader on its first cell.
     item->setData(Number, Qt::AccessibleTextRole, spoken);
@@ -205,14 +192,12 @@ QTreeWidgetItem* ReviewWindow::addRow(QTreeWidgetItem* parent, const QStringList
         item->setFont(Verdict, bold);
         item->setForeground(Verdict, mark == Wrong ? QColor(0xb0, 0x00, 0x20) : QColor(0x1b, 0x6e, 0x20));
         if (mark == Wrong)
-            for (int c = 0; c < Columns; ++c)
-                item->setBackground(c, QColor(0xff, 0xe4, 0xe4));
+            for (int c = 0; c < Columns; ++c) item->setBackground(c, QColor(0xff, 0xe4, 0xe4));
     }
     return item;
 }
 
-void ReviewWindow::showAnswers(const tutor::TestAnswers& a)
-{
+void ReviewWindow::showAnswers(const tutor::TestAnswers& a) {
     setWindowTitle(QStringLiteral("Разбор теста: ") + appkit::fromCp1251(a.testName));
     summary_->setText(SummaryText(a));
     list_->clear();
@@ -232,31 +217,28 @@ void ReviewWindow::showAnswers(const tutor::TestAnswers& a)
             continue;
         }
         const int statements = static_cast<int>(q.statements.size());
-        const QString earned = q.earned ? QStringLiteral("засчитана")
-                                        : QStringLiteral("не засчитана: верно %1 из %2")
-                                              .arg(q.statementsRight())
-                                              .arg(statements);
+        const QString earned =
+            q.earned ? QStringLiteral("засчитана")
+                     : QStringLiteral("не засчитана: верно %1 из %2").arg(q.statementsRight()).arg(statements);
         QStringList options;
-        for (const std::string& o : q.options)
-            options << shown(o);
-        QTreeWidgetItem* task = addRow(
-            nullptr, {QString::number(q.number), question, QString(), QString(), earned},
-            QStringLiteral("Задача %1 из %2, %3. %4").arg(q.number).arg(count).arg(earned, question),
-            q.earned ? Correct : Wrong, question, options.join(QLatin1Char(' ')));
+        for (const std::string& o : q.options) options << shown(o);
+        QTreeWidgetItem* task =
+            addRow(nullptr, {QString::number(q.number), question, QString(), QString(), earned},
+                   QStringLiteral("Задача %1 из %2, %3. %4").arg(q.number).arg(count).arg(earned, question),
+                   q.earned ? Correct : Wrong, question, options.join(QLatin1Char(' ')));
         for (int k = 0; k < statements; ++k) {
             const tutor::StatementAnswer& s = q.statements[k];
             const QString text = shown(s.text), chosen = choice(q, s), right = shown(s.rightAnswer);
             const QString number = QStringLiteral("%1.%2").arg(q.number).arg(k + 1);
             const QString spoken = QStringLiteral("Утверждение %1, %2. %3. %4")
-                                       .arg(number, s.right ? QStringLiteral("верно") : QStringLiteral("неверно"),
-                                            text, answers(chosen, right));
+                                       .arg(number, s.right ? QStringLiteral("верно") : QStringLiteral("неверно"), text,
+                                            answers(chosen, right));
             addRow(task, {number, text, chosen, right, verdict(s.right)}, spoken, s.right ? Correct : Wrong,
                    question + QLatin1Char(' ') + text, right);
         }
     }
     list_->expandAll();
-    if (list_->topLevelItemCount() > 0)
-        list_->setCurrentItem(list_->topLevelItem(0));
+    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 
     if (isHidden()) {
         // Over the middle of the screen the main window fills.
@@ -269,10 +251,8 @@ void ReviewWindow::showAnswers(const tutor::TestAnswers& a)
     list_->setFocus(Qt::OtherFocusReason);
 }
 
-void ReviewWindow::OpenTheory()
-{
+void ReviewWindow::OpenTheory() {
     const QTreeWidgetItem* item = list_->currentItem();
-    if (!item || !Form5)
-        return;
+    if (!item || !Form5) return;
     Form5->ShowPassage(item->data(Number, kQuestionRole).toString(), item->data(Number, kAnswerRole).toString());
 }

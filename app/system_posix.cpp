@@ -2,6 +2,10 @@
 
 // The installed launcher (or ./run) has already started the program in its
 // folder.
-bool EnterWorkingFolder() { return true; }
+bool EnterWorkingFolder() {
+    return true;
+}
 
-QLocale LogDateLocale() { return QLocale::system(); }
+QLocale LogDateLocale() {
+    return QLocale::system();
+}

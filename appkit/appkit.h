@@ -50,8 +50,8 @@ std::string toCp1251(const QString& text);
 // A label laid out at design time: caption, font and colour at fixed bounds,
 // widened where a substitute face needs more room, so nothing is clipped.
 // The room is measured when the label is first shown.
-QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds,
-                   const QFont& font, const QColor& colour);
+QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds, const QFont& font,
+                   const QColor& colour);
 // A picture from the program's resources at fixed bounds, drawn unscaled.
 QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds);
 // The program's icon for a window's frame: the picture the windows show,

@@ -9,10 +9,8 @@
 
 namespace appkit {
 
-QString withFullStop(const QString& message)
-{
-    if (!message.isEmpty() && message.back().unicode() <= u'.')
-        return message;
+QString withFullStop(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() <= u'.') return message;
     return message + QLatin1Char('.');
 }
 
@@ -25,17 +23,14 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    void showEvent(QShowEvent* event) override
-    {
+    void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         QScreen* scr = QGuiApplication::primaryScreen();
-        if (scr)
-            move(scr->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        if (scr) move(scr->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
 };
 
-void runBox(QMessageBox::Icon icon, const QString& title, const QString& text)
-{
+void runBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
     CentredBox box(icon, title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
@@ -46,26 +41,20 @@ void runBox(QMessageBox::Icon icon, const QString& title, const QString& text)
 
 }  // namespace
 
-void showErrorBox(const QString& message)
-{
+void showErrorBox(const QString& message) {
     runBox(QMessageBox::Critical, applicationTitle(), withFullStop(message));
 }
 
-void showPlainMessage(const QString& text)
-{
+void showPlainMessage(const QString& text) {
     runBox(QMessageBox::NoIcon, applicationTitle(), text);
 }
 
-void showMessageDialog(DialogKind kind, const QString& text)
-{
-    if (kind == DialogKind::Warning)
-        runBox(QMessageBox::Warning, QStringLiteral("Warning"), text);
-    else
-        runBox(QMessageBox::Information, QStringLiteral("Information"), text);
+void showMessageDialog(DialogKind kind, const QString& text) {
+    if (kind == DialogKind::Warning) runBox(QMessageBox::Warning, QStringLiteral("Warning"), text);
+    else runBox(QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
-bool askYesNo(const QString& text)
-{
+bool askYesNo(const QString& text) {
     CentredBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     // The letters are pressed alone in a message box, Alt or not.
@@ -78,13 +67,11 @@ bool askYesNo(const QString& text)
     return box.clickedButton() == yes;
 }
 
-QString messageOf(const std::exception& e)
-{
+QString messageOf(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-void guarded(const std::function<void()>& handler) noexcept
-{
+void guarded(const std::function<void()>& handler) noexcept {
     QString message;
     try {
         handler();
@@ -101,8 +88,7 @@ void guarded(const std::function<void()>& handler) noexcept
     }
 }
 
-bool Application::notify(QObject* receiver, QEvent* event)
-{
+bool Application::notify(QObject* receiver, QEvent* event) {
     bool result = false;
     guarded([&] { result = QApplication::notify(receiver, event); });
     return result;

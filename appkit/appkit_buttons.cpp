@@ -15,20 +15,17 @@ namespace appkit {
 
 namespace {
 
-constexpr QStyle::State kIndicatorState = QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange
-                                          | QStyle::State_Sunken | QStyle::State_Enabled
-                                          | QStyle::State_MouseOver | QStyle::State_HasFocus
-                                          | QStyle::State_KeyboardFocusChange | QStyle::State_Active;
+constexpr QStyle::State kIndicatorState =
+    QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_Sunken | QStyle::State_Enabled |
+    QStyle::State_MouseOver | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Active;
 
 }  // namespace
 
-bool OptionButton::hitButton(const QPoint& pos) const
-{
+bool OptionButton::hitButton(const QPoint& pos) const {
     return rect().contains(pos);
 }
 
-void OptionButton::paintEvent(QPaintEvent*)
-{
+void OptionButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -52,11 +49,10 @@ void OptionButton::paintEvent(QPaintEvent*)
     const QPointF at = device.map(QPointF(mark.rect.topLeft()));
     const QSizeF pixels = QSizeF(mark.rect.size()) * scale;
     const auto whole = [](qreal v) { return v == qRound(v); };
-    if (device.type() <= QTransform::TxScale && scale > 0 && device.m22() == scale && whole(at.x())
-        && whole(at.y()) && whole(pixels.width()) && whole(pixels.height()))
+    if (device.type() <= QTransform::TxScale && scale > 0 && device.m22() == scale && whole(at.x()) && whole(at.y()) &&
+        whole(pixels.width()) && whole(pixels.height()))
         painter.drawPixmap(mark.rect.topLeft(), markPixmap(mark, scale));
-    else
-        s->drawPrimitive(QStyle::PE_IndicatorRadioButton, &mark, &painter, this);
+    else s->drawPrimitive(QStyle::PE_IndicatorRadioButton, &mark, &painter, this);
     QStyleOptionButton label = option;
     label.rect = s->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
     s->drawControl(QStyle::CE_RadioButtonLabel, &label, &painter, this);
@@ -68,8 +64,7 @@ void OptionButton::paintEvent(QPaintEvent*)
     }
 }
 
-QPixmap OptionButton::markPixmap(const QStyleOptionButton& mark, qreal dpr) const
-{
+QPixmap OptionButton::markPixmap(const QStyleOptionButton& mark, qreal dpr) const {
     // Drawn on the button's own background, so the kept copy holds the
     // same blended pixels as a mark drawn in place. Every button has a
     // palette of its own, so the key holds the colours, not the palette.
@@ -92,8 +87,7 @@ QPixmap OptionButton::markPixmap(const QStyleOptionButton& mark, qreal dpr) cons
     // A few states of a few looks: checked or not, pressed, disabled.
     static std::deque<std::pair<Key, QPixmap>> kept;
     for (const auto& [k, pixmap] : kept)
-        if (k == key)
-            return pixmap;
+        if (k == key) return pixmap;
     QPixmap pixmap(mark.rect.size() * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(background);
@@ -103,8 +97,7 @@ QPixmap OptionButton::markPixmap(const QStyleOptionButton& mark, qreal dpr) cons
         at.rect.moveTopLeft(QPoint(0, 0));
         style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &at, &p, this);
     }
-    if (kept.size() == 16)
-        kept.pop_front();
+    if (kept.size() == 16) kept.pop_front();
     kept.emplace_back(key, pixmap);
     return pixmap;
 }

@@ -21,13 +21,10 @@ namespace {
 class FixedLabel : public QLabel {
 public:
     FixedLabel(const QString& caption, const QRect& bounds, QWidget* parent)
-        : QLabel(caption, parent), bounds_(bounds)
-    {
-    }
+        : QLabel(caption, parent), bounds_(bounds) {}
 
 protected:
-    bool event(QEvent* event) override
-    {
+    bool event(QEvent* event) override {
         if (event->type() == QEvent::Polish && !shown_) {
             polishPending_ = true;
             return true;
@@ -40,7 +37,8 @@ protected:
             }
             // As QLabel measures plain text; its own size hint of a label
             // that takes the focus comes out of the text document a pixel taller.
-            const QSize text = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), int(alignment()), this->text()).size();
+            const QSize text =
+                fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), int(alignment()), this->text()).size();
             setGeometry(bounds_.united(QRect(bounds_.topLeft(), text)));
         }
         return QLabel::event(event);
@@ -54,9 +52,8 @@ private:
 
 }  // namespace
 
-QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds,
-                   const QFont& font, const QColor& colour)
-{
+QLabel* fixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& bounds, const QFont& font,
+                   const QColor& colour) {
     auto* label = new FixedLabel(caption, bounds, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);
@@ -74,9 +71,7 @@ constexpr int kLabelFlags = screenfit::kLabelFlags;
 
 }  // namespace
 
-AutoLabel::AutoLabel(const QString& caption, QWidget* parent)
-    : QLabel(parent)
-{
+AutoLabel::AutoLabel(const QString& caption, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     caption_ = caption;
@@ -84,9 +79,7 @@ AutoLabel::AutoLabel(const QString& caption, QWidget* parent)
     remeasure();
 }
 
-AutoLabel::AutoLabel(const QString& caption, const QRect& bounds, QWidget* parent)
-    : QLabel(parent)
-{
+AutoLabel::AutoLabel(const QString& caption, const QRect& bounds, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     caption_ = caption;
@@ -94,10 +87,8 @@ AutoLabel::AutoLabel(const QString& caption, const QRect& bounds, QWidget* paren
     setGeometry(bounds);
 }
 
-void AutoLabel::setCaption(const QString& caption)
-{
-    if (caption == caption_)
-        return;
+void AutoLabel::setCaption(const QString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
     layout_.reset();
     QLabel::setText(caption);
@@ -105,28 +96,23 @@ void AutoLabel::setCaption(const QString& caption)
     update();
 }
 
-QSize AutoLabel::measure(const QString& caption, const QFont& font, int wrapWidth)
-{
+QSize AutoLabel::measure(const QString& caption, const QFont& font, int wrapWidth) {
     return screenfit::measureLabel(caption, font, wrapWidth);
 }
 
 AutoLabel::~AutoLabel() = default;
 
-void AutoLabel::remeasure()
-{
+void AutoLabel::remeasure() {
     // The layout that measures the caption is kept for painting it.
     resize(layOut(width(), INT_MAX / 2));
 }
 
-void AutoLabel::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange)
-        layout_.reset();
+void AutoLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) layout_.reset();
     QLabel::changeEvent(event);
 }
 
-QSize AutoLabel::layOut(int wrapWidth, int height)
-{
+QSize AutoLabel::layOut(int wrapWidth, int height) {
     // As QPainter::drawText and QFontMetrics::boundingRect do with
     // kLabelFlags: "&" is dropped and underlines the next character, "&&"
     // shows one, a line feed breaks the line, and lines stop once they fill
@@ -138,8 +124,7 @@ QSize AutoLabel::layOut(int wrapWidth, int height)
     for (qsizetype i = 0; i < caption.size(); ++i) {
         QChar c = caption[i];
         if (c == u'&') {
-            if (++i == caption.size())
-                break;
+            if (++i == caption.size()) break;
             c = caption[i];
             if (c != u'&') {
                 QTextLayout::FormatRange range;
@@ -149,10 +134,8 @@ QSize AutoLabel::layOut(int wrapWidth, int height)
                 underlines.append(range);
             }
         }
-        if (c == u'\r' || c == u'\t')
-            c = u' ';
-        else if (c == u'\n')
-            c = QChar::LineSeparator;
+        if (c == u'\r' || c == u'\t') c = u' ';
+        else if (c == u'\n') c = QChar::LineSeparator;
         text += c;
     }
 
@@ -188,21 +171,18 @@ QSize AutoLabel::layOut(int wrapWidth, int height)
     return laidOut_;
 }
 
-void AutoLabel::paintEvent(QPaintEvent*)
-{
+void AutoLabel::paintEvent(QPaintEvent*) {
     // QLabel shows "&" literally unless it has a buddy; draw the caption
     // ourselves so "&" underlines and "&&" shows one ampersand. Wrapping at
     // any width from the widest line up to the one laid out at gives the
     // same lines, so the measuring layout serves the usual width of 900.
-    const bool reusable = layout_ && complete_ && width() >= laidOut_.width()
-                          && width() <= wrapWidth_ && height() >= laidOut_.height();
-    if (!reusable)
-        layOut(width(), height());
+    const bool reusable =
+        layout_ && complete_ && width() >= laidOut_.width() && width() <= wrapWidth_ && height() >= laidOut_.height();
+    if (!reusable) layOut(width(), height());
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    if (!rect().contains(QRect(QPoint(0, 0), laidOut_)))
-        painter.setClipRect(rect(), Qt::IntersectClip);
+    if (!rect().contains(QRect(QPoint(0, 0), laidOut_))) painter.setClipRect(rect(), Qt::IntersectClip);
     layout_->draw(&painter, QPointF(0, 0));
 }
 

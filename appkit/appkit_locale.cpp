@@ -9,11 +9,9 @@
 
 namespace appkit {
 
-bool installQtRussian()
-{
+bool installQtRussian() {
     static QTranslator* translator = nullptr;
-    if (translator)
-        return true;
+    if (translator) return true;
     auto* t = new QTranslator(QCoreApplication::instance());
     // Where Qt keeps its translations, or beside the program in a bundle.
     for (const QString& dir : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
@@ -27,10 +25,8 @@ bool installQtRussian()
     return false;
 }
 
-QString logDate(const QLocale& system, const QDate& date)
-{
-    if (system.language() == QLocale::Russian)
-        return system.toString(date, QLocale::ShortFormat);
+QString logDate(const QLocale& system, const QDate& date) {
+    if (system.language() == QLocale::Russian) return system.toString(date, QLocale::ShortFormat);
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 

@@ -5,8 +5,7 @@
 
 namespace appkit {
 
-QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds)
-{
+QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QString::fromLatin1(name));
     picture->setPixmap(QPixmap(resource));
@@ -15,35 +14,25 @@ QLabel* fixedPicture(QWidget* parent, const char* name, const QString& resource,
     return picture;
 }
 
-QIcon programIcon()
-{
+QIcon programIcon() {
     // From the pixmap cache, which the first window's picture filled; an
     // icon made from the file would decode it again.
     return QIcon(QPixmap(QStringLiteral(":/icon.png")));
 }
 
-LazyPicture::LazyPicture(const QString& resource, QWidget* parent)
-    : QLabel(parent), resource_(resource)
-{
-}
+LazyPicture::LazyPicture(const QString& resource, QWidget* parent) : QLabel(parent), resource_(resource) {}
 
-void LazyPicture::setVisible(bool visible)
-{
-    if (visible && pixmap().isNull())
-        setPixmap(QPixmap(resource_));
+void LazyPicture::setVisible(bool visible) {
+    if (visible && pixmap().isNull()) setPixmap(QPixmap(resource_));
     QLabel::setVisible(visible);
 }
 
-StretchedPicture::StretchedPicture(const QString& resource, QWidget* parent)
-    : QWidget(parent), picture_(resource)
-{
+StretchedPicture::StretchedPicture(const QString& resource, QWidget* parent) : QWidget(parent), picture_(resource) {
     setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull());
 }
 
-void StretchedPicture::paintEvent(QPaintEvent*)
-{
-    if (picture_.isNull())
-        return;
+void StretchedPicture::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
     // Interpolated straight onto the exposed area (the painter clips to it):
     // a scaled copy would cost a pass over the whole picture and its memory.
     QPainter painter(this);

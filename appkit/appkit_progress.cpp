@@ -21,17 +21,13 @@ class ProgressBarAccessible : public QAccessibleWidget, public QAccessibleValueI
 public:
     explicit ProgressBarAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::ProgressBar) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return QStringLiteral("%1%").arg(bar()->percent());
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return QStringLiteral("%1%").arg(bar()->percent());
         return QAccessibleWidget::text(t);
     }
 
@@ -45,8 +41,7 @@ private:
     const ProgressBar* bar() const { return static_cast<const ProgressBar*>(widget()); }
 };
 
-QAccessibleInterface* progressBarAccessible(const QString& key, QObject* object)
-{
+QAccessibleInterface* progressBarAccessible(const QString& key, QObject* object) {
     if (key == QLatin1String(ProgressBar::staticMetaObject.className()) && object->isWidgetType())
         return new ProgressBarAccessible(static_cast<QWidget*>(object));
     return nullptr;
@@ -54,8 +49,7 @@ QAccessibleInterface* progressBarAccessible(const QString& key, QObject* object)
 
 }  // namespace
 
-ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent)
-{
+ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
     static const bool installed = [] {
         QAccessible::installFactory(progressBarAccessible);
         return true;
@@ -67,18 +61,15 @@ ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent)
 
 ProgressBar::~ProgressBar() = default;
 
-void ProgressBar::setRange(int minimum, int maximum)
-{
+void ProgressBar::setRange(int minimum, int maximum) {
     minimum_ = minimum;
     maximum_ = qMax(minimum, maximum);
     value_ = qBound(minimum_, value_, maximum_);
     update();
 }
 
-void ProgressBar::setValue(int value)
-{
-    if (value == value_ || value < minimum_ || value > maximum_)
-        return;
+void ProgressBar::setValue(int value) {
+    if (value == value_ || value < minimum_ || value > maximum_) return;
     const int before = value_;
     value_ = value;
     if (isVisible()) {
@@ -88,15 +79,12 @@ void ProgressBar::setValue(int value)
     update(changedBetween(before, value_));
 }
 
-int ProgressBar::percent() const
-{
-    if (maximum_ == minimum_)
-        return 100;
+int ProgressBar::percent() const {
+    if (maximum_ == minimum_) return 100;
     return int((qint64(value_) - minimum_) * 100 / (qint64(maximum_) - minimum_));
 }
 
-void ProgressBar::initStyleOption(QStyleOptionProgressBar* option) const
-{
+void ProgressBar::initStyleOption(QStyleOptionProgressBar* option) const {
     option->initFrom(this);
     option->state |= QStyle::State_Horizontal;
     option->minimum = minimum_;
@@ -106,19 +94,16 @@ void ProgressBar::initStyleOption(QStyleOptionProgressBar* option) const
     option->textVisible = false;
 }
 
-bool ProgressBar::keepsGroove() const
-{
+bool ProgressBar::keepsGroove() const {
     // Fusion's groove does not depend on the value, and its chunk grows from
     // the left, so the rest of the bar stays as it was. Other styles may
     // animate or centre things: they repaint the whole bar, as Qt's does.
-    return style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
-           && palette().brush(backgroundRole()).isOpaque();
+    return style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
+           palette().brush(backgroundRole()).isOpaque();
 }
 
-QRect ProgressBar::changedBetween(int before, int after) const
-{
-    if (!testAttribute(Qt::WA_OpaquePaintEvent) || layoutDirection() != Qt::LeftToRight)
-        return rect();
+QRect ProgressBar::changedBetween(int before, int after) const {
+    if (!testAttribute(Qt::WA_OpaquePaintEvent) || layoutDirection() != Qt::LeftToRight) return rect();
     QStyleOptionProgressBar option;
     initStyleOption(&option);
     const QRect contents = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
@@ -129,8 +114,7 @@ QRect ProgressBar::changedBetween(int before, int after) const
     return QRect(QPoint(left, 0), QPoint(right, height() - 1)) & rect();
 }
 
-void ProgressBar::changeEvent(QEvent* event)
-{
+void ProgressBar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) {
         setAttribute(Qt::WA_OpaquePaintEvent, keepsGroove());
         groove_ = QPixmap();
@@ -139,8 +123,7 @@ void ProgressBar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void ProgressBar::paintEvent(QPaintEvent* event)
-{
+void ProgressBar::paintEvent(QPaintEvent* event) {
     QStyleOptionProgressBar option;
     initStyleOption(&option);
     QPainter painter(this);
@@ -151,8 +134,7 @@ void ProgressBar::paintEvent(QPaintEvent* event)
     // The groove over the window's background, painted once for each size
     // and look (the palette's colour group follows the window's activation).
     const qreal ratio = devicePixelRatioF();
-    const GrooveKey key{size() * ratio, option.state, option.palette.cacheKey(),
-                        option.palette.currentColorGroup()};
+    const GrooveKey key{size() * ratio, option.state, option.palette.cacheKey(), option.palette.currentColorGroup()};
     if (groove_.isNull() || !(key == grooveKey_)) {
         groove_ = QPixmap(key.size);
         groove_.setDevicePixelRatio(ratio);

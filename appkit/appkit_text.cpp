@@ -5,23 +5,19 @@
 
 namespace appkit {
 
-QString applicationTitle()
-{
+QString applicationTitle() {
     return QStringLiteral("Тестовая программа");
 }
 
-QString fromCp1251(const std::string& bytes)
-{
+QString fromCp1251(const std::string& bytes) {
     // Every character of the encoding is one UTF-16 unit.
     QString text(qsizetype(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
-    for (char b : bytes)
-        *out++ = QChar(tutor::cp1251::decode(static_cast<unsigned char>(b)));
+    for (char b : bytes) *out++ = QChar(tutor::cp1251::decode(static_cast<unsigned char>(b)));
     return text;
 }
 
-std::string toCp1251(const QString& text)
-{
+std::string toCp1251(const QString& text) {
     std::string bytes;
     bytes.reserve(std::size_t(text.size()));
     for (char32_t c : text.toUcs4()) {

@@ -14,19 +14,15 @@ constexpr QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner
 constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
 
 // The folder and the missing ones on the way to it inside `root`, for the owner alone.
-bool makeOwnerFolder(const QString& root, const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return true;
+bool makeOwnerFolder(const QString& root, const QString& folder) {
+    if (QFileInfo(folder).isDir()) return true;
     const QString parent = QFileInfo(folder).path();
-    if (parent != folder && QDir::cleanPath(parent).startsWith(QDir::cleanPath(root))
-        && !makeOwnerFolder(root, parent))
+    if (parent != folder && QDir::cleanPath(parent).startsWith(QDir::cleanPath(root)) && !makeOwnerFolder(root, parent))
         return false;
     return QDir().mkdir(folder, kOwnerFolder) || QFileInfo(folder).isDir();
 }
 
-QString problemOf(const QString& folder, const QString& file, bool own)
-{
+QString problemOf(const QString& folder, const QString& file, bool own) {
     const QString path = QDir(folder).filePath(file);
     const QFileInfo info(path);
     const bool log = file == QString::fromUtf8(tutor::kResultsLogPath);
@@ -35,8 +31,7 @@ QString problemOf(const QString& folder, const QString& file, bool own)
     if (info.isSymLink() && !info.exists())
         return QStringLiteral("%1 — ссылка на «%2», а такого файла нет: исправьте ссылку%3")
             .arg(name, info.symLinkTarget(), own ? QStringLiteral(" или удалите её") + copiedAgain : QString());
-    if (!info.exists())
-        return QStringLiteral("нет файла %1: положите его в папку").arg(name);
+    if (!info.exists()) return QStringLiteral("нет файла %1: положите его в папку").arg(name);
     if (info.isDir())
         return QStringLiteral("на месте файла %1 папка: %2")
             .arg(name, own ? QStringLiteral("переименуйте или удалите её") + copiedAgain
@@ -58,8 +53,7 @@ QString problemOf(const QString& folder, const QString& file, bool own)
 
 }  // namespace
 
-QString seed(const QString& shipped, const QString& folder, const QStringList& files)
-{
+QString seed(const QString& shipped, const QString& folder, const QStringList& files) {
     const QString base = QFileInfo(folder).path();
     if (!QDir().mkpath(base) || !makeOwnerFolder(base, folder))
         return QStringLiteral("Не удалось создать папку «%1».").arg(folder);
@@ -67,8 +61,7 @@ QString seed(const QString& shipped, const QString& folder, const QStringList& f
     for (const QString& file : files) {
         const QString target = out.filePath(file);
         // A link that leads nowhere is there too: the check says what it is.
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-            continue;
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
         if (!makeOwnerFolder(folder, QFileInfo(target).path()))
             return QStringLiteral("Не удалось создать папку «%1».").arg(QFileInfo(target).path());
         const QString source = QDir(shipped).filePath(file);
@@ -76,8 +69,7 @@ QString seed(const QString& shipped, const QString& folder, const QStringList& f
         // QFile::copy writes a temporary file and renames it without replacing,
         // so a second launcher starting at the same moment cannot clobber it.
         if (!copy.copy(target) && !QFileInfo::exists(target))
-            return QStringLiteral("Не удалось скопировать «%1» в «%2»: %3.")
-                .arg(source, target, copy.errorString());
+            return QStringLiteral("Не удалось скопировать «%1» в «%2»: %3.").arg(source, target, copy.errorString());
         // The copy has the shipped file's rights; a read-only install must not
         // make the log read-only, nor others read it.
         QFile::setPermissions(target, kOwnerFile);
@@ -85,13 +77,11 @@ QString seed(const QString& shipped, const QString& folder, const QStringList& f
     return {};
 }
 
-QStringList problems(const QString& folder, const QStringList& files, bool own)
-{
+QStringList problems(const QString& folder, const QStringList& files, bool own) {
     QStringList found;
     for (const QString& file : files) {
         const QString problem = problemOf(folder, file, own);
-        if (!problem.isEmpty())
-            found << problem;
+        if (!problem.isEmpty()) found << problem;
     }
     return found;
 }

@@ -25,14 +25,11 @@ constexpr Row kRows[] = {
 };
 
 // The action whose caption marks this letter, among the visible and enabled.
-QAction* markedBy(const QList<QAction*>& actions, QChar letter)
-{
+QAction* markedBy(const QList<QAction*>& actions, QChar letter) {
     for (QAction* a : actions) {
-        if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
-            continue;
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
         const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
-        if (!mnemonic.isEmpty() && (mnemonic[0].key() & ~Qt::KeyboardModifierMask) == letter.unicode())
-            return a;
+        if (!mnemonic.isEmpty() && (mnemonic[0].key() & ~Qt::KeyboardModifierMask) == letter.unicode()) return a;
     }
     return nullptr;
 }
@@ -42,34 +39,27 @@ public:
     PhysicalMnemonics(QMenuBar* bar, const QString& platform) : QObject(bar), bar_(bar), platform_(platform) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !bar_ || !watched->isWidgetType())
-            return false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !bar_ || !watched->isWidgetType()) return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        if (mods != Qt::NoModifier && mods != Qt::AltModifier)
-            return false;
+        if (mods != Qt::NoModifier && mods != Qt::AltModifier) return false;
         const QChar letter = russianLetterOnKey(key->nativeScanCode(), platform_);
         // The Russian layout types the letter itself, and Qt matches it.
-        if (letter.isNull() || key->text().toUpper() == QString(letter))
-            return false;
+        if (letter.isNull() || key->text().toUpper() == QString(letter)) return false;
         auto* widget = static_cast<QWidget*>(watched);
         // An open menu, or the bar in keyboard mode: the key as if it typed the letter.
         if (qobject_cast<QMenu*>(widget) || widget == bar_) {
             const QList<QAction*> actions = widget->actions();
-            if (!markedBy(actions, letter))
-                return false;
+            if (!markedBy(actions, letter)) return false;
             QKeyEvent typed(QEvent::KeyPress, letter.unicode(), key->modifiers(), QString(letter.toLower()));
             QCoreApplication::sendEvent(widget, &typed);
             return true;
         }
         // Alt and the key anywhere in the bar's window: open that menu.
-        if (mods != Qt::AltModifier || widget->window() != bar_->window() || !bar_->isVisible())
-            return false;
+        if (mods != Qt::AltModifier || widget->window() != bar_->window() || !bar_->isVisible()) return false;
         QAction* menu = markedBy(bar_->actions(), letter);
-        if (!menu)
-            return false;
+        if (!menu) return false;
         bar_->setActiveAction(menu);
         return true;
     }
@@ -81,11 +71,9 @@ private:
 
 }  // namespace
 
-QChar russianLetterOnKey(quint32 nativeScanCode, const QString& platform)
-{
+QChar russianLetterOnKey(quint32 nativeScanCode, const QString& platform) {
     quint32 code = 0;
-    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
-        code = nativeScanCode;
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) code = nativeScanCode;
     else if (platform == QLatin1String("windows"))
         code = nativeScanCode + 8;  // set 1 scan codes are the evdev codes of these keys
     for (const Row& row : kRows) {
@@ -96,8 +84,7 @@ QChar russianLetterOnKey(quint32 nativeScanCode, const QString& platform)
     return {};
 }
 
-void matchAcceleratorsByPhysicalKey(QMenuBar* bar, const QString& platform)
-{
+void matchAcceleratorsByPhysicalKey(QMenuBar* bar, const QString& platform) {
     qApp->installEventFilter(new PhysicalMnemonics(bar, platform));
 }
 

@@ -13,8 +13,8 @@ namespace appkit {
 // layout whose digit row types other characters (Shift for digits, or
 // letters) still chooses by the native key code; Ctrl, Alt and Meta
 // combinations are left to shortcuts.
-int optionNumber(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
-                 quint32 nativeVirtualKey, const QString& platform);
+int optionNumber(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode, quint32 nativeVirtualKey,
+                 const QString& platform);
 int optionNumber(const QKeyEvent& event);
 
 }  // namespace appkit

@@ -37,14 +37,20 @@ RawFile ReadRaw(const std::string& path) {
     // Never blocks: a FIFO in place of the file is told, not waited on. The
     // bound is checked here, so that a file too large still tells its size.
     switch (const int err = file.open(path, UINT64_MAX)) {
-    case 0: break;
-    case platform::kNotRegularFile: raw.opened = raw.special = true; return raw;
-    case EISDIR: raw.opened = true; raw.readErrno = EISDIR; return raw;
-    default:
-        raw.openErrno = err;
-        // A socket cannot be opened at all; it is still no bank.
-        raw.special = platform::pathKind(path) == platform::PathKind::Other;
-        return raw;
+        case 0:
+            break;
+        case platform::kNotRegularFile:
+            raw.opened = raw.special = true;
+            return raw;
+        case EISDIR:
+            raw.opened = true;
+            raw.readErrno = EISDIR;
+            return raw;
+        default:
+            raw.openErrno = err;
+            // A socket cannot be opened at all; it is still no bank.
+            raw.special = platform::pathKind(path) == platform::PathKind::Other;
+            return raw;
     }
     raw.opened = true;
     if (file.sizeAtOpen() > kMaxFileBytes) {
@@ -75,8 +81,8 @@ RawFile ReadRaw(const std::string& path) {
             raw.utf16 = piece.substr(0, 2) == "\xFF\xFE" || piece.substr(0, 2) == "\xFE\xFF";
         if (got == 0) raw.utf8Bom = piece.substr(0, 3) == "\xEF\xBB\xBF";
         if (!high) {
-            const auto at = std::find_if(piece.begin(), piece.end(),
-                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            const auto at =
+                std::find_if(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
             if (at != piece.end()) {
                 high = true;
                 raw.firstHighLine = newlines + 1 + CountLF(piece.data(), &*at);
@@ -154,14 +160,16 @@ std::string Bytes(std::uint64_t n) {
 // A file the loader must not be run on: told here, and the report is final.
 bool Unloadable(FileReport& r, const RawFile& raw, std::vector<Problem>& out) {
     if (raw.special) {
-        out.push_back({0, "на месте файла не обычный файл, а канал, устройство или сокет: банк из него не "
-                          "прочесть, а программа может зависнуть на нём; положите на это место сам файл банка",
+        out.push_back({0,
+                       "на месте файла не обычный файл, а канал, устройство или сокет: банк из него не "
+                       "прочесть, а программа может зависнуть на нём; положите на это место сам файл банка",
                        "not-a-regular-file"});
         return true;
     }
     if (raw.tooLarge) {
-        out.push_back({0, "файл больше предела в " + Bytes(kMaxFileBytes) + " (в нём не меньше " + Bytes(raw.size) +
-                              "): это не банк вопросов, программа его не загрузит; проверьте, тот ли это файл",
+        out.push_back({0,
+                       "файл больше предела в " + Bytes(kMaxFileBytes) + " (в нём не меньше " + Bytes(raw.size) +
+                           "): это не банк вопросов, программа его не загрузит; проверьте, тот ли это файл",
                        "too-large"});
         return true;
     }
@@ -170,13 +178,12 @@ bool Unloadable(FileReport& r, const RawFile& raw, std::vector<Problem>& out) {
         r.failed = true;
         r.errorCode = e.code();
         r.errorMessage = e.what();
-        std::string message = "файл открывается, но чтение его обрывается ошибкой «" + SanitizeUtf8(e.what()) +
-                              ".»: ";
+        std::string message = "файл открывается, но чтение его обрывается ошибкой «" + SanitizeUtf8(e.what()) + ".»: ";
         if (raw.readErrno == EIO)
-            message += "диск или сетевая папка не отдают данные этого файла; скопируйте файл заново, а если не "
-                       "выйдет, проверьте диск";
-        else
-            message += "программа прервёт загрузку с этой ошибкой; проверьте файл и диск, на котором он лежит";
+            message +=
+                "диск или сетевая папка не отдают данные этого файла; скопируйте файл заново, а если не "
+                "выйдет, проверьте диск";
+        else message += "программа прервёт загрузку с этой ошибкой; проверьте файл и диск, на котором он лежит";
         out.push_back({0, std::move(message), "read-error"});
         return true;
     }
@@ -314,7 +321,9 @@ FileReport Check(const std::string& name, Kind kind, Screen* screen, const std::
 
 }  // namespace
 
-FileReport CheckFile(const std::string& path, Kind kind, Screen* screen) { return Check(path, kind, screen, nullptr); }
+FileReport CheckFile(const std::string& path, Kind kind, Screen* screen) {
+    return Check(path, kind, screen, nullptr);
+}
 
 FileReport CheckBytes(const std::string& name, const std::string& bytes, Kind kind, Screen* screen) {
     return Check(name, kind, screen, &bytes);

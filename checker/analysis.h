@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <tuple>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,18 +21,18 @@ namespace bankcheck {
 // What one bounded pass over the file's bytes tells, and why there was none.
 struct RawFile {
     bool opened = false;
-    bool read = false;         // read through to its end
+    bool read = false;  // read through to its end
     int openErrno = 0;
-    int readErrno = 0;         // a read failed after the open
-    bool special = false;      // a FIFO, a device or a socket: never read
-    bool tooLarge = false;     // over kMaxFileBytes
-    std::uint64_t size = 0;    // as the file system tells it, or as read
-    int lines = 0;             // lines the reader can take from it
+    int readErrno = 0;       // a read failed after the open
+    bool special = false;    // a FIFO, a device or a socket: never read
+    bool tooLarge = false;   // over kMaxFileBytes
+    std::uint64_t size = 0;  // as the file system tells it, or as read
+    int lines = 0;           // lines the reader can take from it
     bool hasLF = false;
-    bool utf16 = false;        // starts with a UTF-16 byte order mark
+    bool utf16 = false;  // starts with a UTF-16 byte order mark
     bool utf8Bom = false;
-    int firstHighLine = 0;     // line of the first byte above 0x7F, 0 for none
-    bool utf8 = false;         // has such bytes, and all of it is UTF-8
+    int firstHighLine = 0;  // line of the first byte above 0x7F, 0 for none
+    bool utf8 = false;      // has such bytes, and all of it is UTF-8
 };
 
 RawFile ReadRaw(const std::string& path);
@@ -118,9 +118,9 @@ struct Analysis {
 
     // Filled by the structure findings, so later findings keep quiet about
     // what follows from one cause.
-    std::set<int> mergedBlocks;     // topic: a question text took in the next lines
-    int shiftedFrom = 0;            // general: questions from here on are shifted
-    bool emptyBank = false;         // general: nothing but blank lines
+    std::set<int> mergedBlocks;        // topic: a question text took in the next lines
+    int shiftedFrom = 0;               // general: questions from here on are shifted
+    bool emptyBank = false;            // general: nothing but blank lines
     const Recoded* recoded = nullptr;  // what was checked in place of a UTF-8 or UTF-16 file
 
     void add(int line, const char* rule, std::string message, int column = 1) {
@@ -136,10 +136,9 @@ void CheckEncoding(Analysis& a);
 void CheckStructure(Analysis& a);  // lost separators and lines; run before the rest
 void CheckLines(Analysis& a);
 void CheckAnswers(Analysis& a);
-void CheckKeys(Analysis& a);       // guessable keys and repeated statements
-void CheckFit(Analysis& a);        // needs a.screen
-void CheckEmpty(Analysis& a);      // blank questions and answers, NUL bytes
-
+void CheckKeys(Analysis& a);   // guessable keys and repeated statements
+void CheckFit(Analysis& a);    // needs a.screen
+void CheckEmpty(Analysis& a);  // blank questions and answers, NUL bytes
 
 // Wording shared by the findings.
 std::string Quote(std::string_view cp1251);

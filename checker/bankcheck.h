@@ -33,7 +33,7 @@ const std::vector<Rule>& Rules();
 const Rule& RuleOf(std::string_view id);
 
 struct Problem {
-    int line = 0;  // 1-based; 0 when the file as a whole is concerned
+    int line = 0;         // 1-based; 0 when the file as a whole is concerned
     std::string message;  // UTF-8
     std::string rule = "check-failed";
     int column = 1;  // 1-based, in characters of the line; 1 where nothing better is known
@@ -45,12 +45,12 @@ struct FileReport {
     std::string file;  // as named by the user
     Kind kind = Kind::Topic;
     bool loaded = false;
-    bool failed = false;            // the program would show an error box
-    bool unreadable = false;        // the checker could not read the file whole
-    std::optional<int> errorCode;   // runtime I/O code; none for a refusal
-    std::string errorMessage;       // the program's own text, UTF-8
-    int questionCount = 0;          // topic: head of the file
-    int presented = 0;              // topic: questions a run would show
+    bool failed = false;           // the program would show an error box
+    bool unreadable = false;       // the checker could not read the file whole
+    std::optional<int> errorCode;  // runtime I/O code; none for a refusal
+    std::string errorMessage;      // the program's own text, UTF-8
+    int questionCount = 0;         // topic: head of the file
+    int presented = 0;             // topic: questions a run would show
     tutor::GeneralTestTable general;
     tutor::TopicBank topic;
     std::vector<Problem> problems;  // sorted by line

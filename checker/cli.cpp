@@ -41,10 +41,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     parser.add(kindOption, QStringLiteral("general или topic"));
     parser.add(jsonOption);
     switch (parser.parse(args)) {
-    case cli::Parser::Outcome::Help: out << parser.helpText(); return 0;
-    case cli::Parser::Outcome::Version: out << parser.versionText(); return 0;
-    case cli::Parser::Outcome::Error: err << parser.errorText(SanitizeUtf8(parser.error())); return 2;
-    case cli::Parser::Outcome::Run: break;
+        case cli::Parser::Outcome::Help:
+            out << parser.helpText();
+            return 0;
+        case cli::Parser::Outcome::Version:
+            out << parser.versionText();
+            return 0;
+        case cli::Parser::Outcome::Error:
+            err << parser.errorText(SanitizeUtf8(parser.error()));
+            return 2;
+        case cli::Parser::Outcome::Run:
+            break;
     }
     const bool json = parser.isSet(jsonOption);
     std::optional<Kind> kind;
@@ -52,7 +59,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         const std::string value = parser.value(kindOption);
         if (value == "general") kind = Kind::General;
         else if (value == "topic") kind = Kind::Topic;
-        else return err << parser.errorText("после --kind нужно general или topic, а не «" + SanitizeUtf8(value) + "»"), 2;
+        else
+            return err << parser.errorText("после --kind нужно general или topic, а не «" + SanitizeUtf8(value) + "»"),
+                   2;
     }
     const std::vector<std::string> files = parser.positional();
 

@@ -7,7 +7,9 @@
 namespace bankcheck {
 
 // 0x98 has no character: the teacher sees the replacement mark for it.
-std::string Utf8From1251(std::string_view bytes) { return tutor::cp1251::toUtf8(bytes, U'\uFFFD'); }
+std::string Utf8From1251(std::string_view bytes) {
+    return tutor::cp1251::toUtf8(bytes, U'\uFFFD');
+}
 
 std::string SanitizeUtf8(std::string_view bytes, bool* wasValid) {
     std::string out;
@@ -48,6 +50,8 @@ void Utf8Check::feed(std::string_view piece) {
     carry_ = std::string(piece.substr(piece.size() - cut));
 }
 
-bool Utf8Check::valid() { return valid_ && carry_.empty(); }
+bool Utf8Check::valid() {
+    return valid_ && carry_.empty();
+}
 
 }  // namespace bankcheck

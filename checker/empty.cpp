@@ -61,8 +61,9 @@ void CheckTopic(Analysis& a) {
         // A question with no line of text at all is a separator gone wrong, told there.
         const int textLine = a.rec.lineOf(LineRole::QuestionText, b, 0);
         if (Blank(t.Question) && textLine > 0 && !a.mergedBlocks.count(b))
-            a.add(textLine, "empty-question",
-                  "текст вопроса " + std::to_string(b) + " пуст: ученик увидит утверждения без задания; впишите вопрос");
+            a.add(
+                textLine, "empty-question",
+                "текст вопроса " + std::to_string(b) + " пуст: ученик увидит утверждения без задания; впишите вопрос");
         for (int k = 1; k <= t.StatementCount; ++k) {
             const int j = BlankMatch(t.Statements[k].Answer, t.Options, t.OptionCount);
             if (!j) continue;

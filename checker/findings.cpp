@@ -29,11 +29,16 @@ std::string AmpersandMessage(const char* where, std::size_t column) {
 
 const char* OpenHint(int code) {
     switch (code) {
-    case tutor::kFileNotFound: return "проверьте, что файл есть и называется именно так";
-    case tutor::kInvalidFilename: return "нет папки, в которой должен лежать файл";
-    case tutor::kAccessDenied: return "файл недоступен для чтения, или на его месте папка";
-    case tutor::kTooManyOpenFiles: return "в системе не осталось свободных дескрипторов файлов";
-    default: return "проверьте файл и права на него";
+        case tutor::kFileNotFound:
+            return "проверьте, что файл есть и называется именно так";
+        case tutor::kInvalidFilename:
+            return "нет папки, в которой должен лежать файл";
+        case tutor::kAccessDenied:
+            return "файл недоступен для чтения, или на его месте папка";
+        case tutor::kTooManyOpenFiles:
+            return "в системе не осталось свободных дескрипторов файлов";
+        default:
+            return "проверьте файл и права на него";
     }
 }
 
@@ -46,8 +51,8 @@ std::string AsShown(const std::string& message) {
 std::string MismatchTail(const std::string& answer, const std::string* options, int count) {
     for (int j = 1; j <= count; ++j) {
         if (const auto diff = InvisibleDifference(answer, options[j]))
-            return "; от варианта " + std::to_string(j) + " " + Quote(options[j]) +
-                   " он отличается незаметно (" + *diff + "); ответ должен повторять вариант знак в знак";
+            return "; от варианта " + std::to_string(j) + " " + Quote(options[j]) + " он отличается незаметно (" +
+                   *diff + "); ответ должен повторять вариант знак в знак";
     }
     std::vector<std::string> quoted;
     for (int j = 1; j <= count; ++j) quoted.push_back(Quote(options[j]));
@@ -74,8 +79,9 @@ void CheckFailure(Analysis& a) {
     if (a.raw.read) last = std::min(last, a.raw.lines);  // lines read past the end are not in the file
     if (!r.errorCode) {
         // Only a refused question is at the line last read; a file-wide fault is not.
-        a.add(last, "load-refused", "программа откажется загружать файл и покажет: «" + SanitizeUtf8(r.errorMessage) + "»" +
-                        (last > 0 && a.refusedBlock > 0 ? " — исправьте это место" : ""));
+        a.add(last, "load-refused",
+              "программа откажется загружать файл и покажет: «" + SanitizeUtf8(r.errorMessage) + "»" +
+                  (last > 0 && a.refusedBlock > 0 ? " — исправьте это место" : ""));
         return;
     }
     const std::string shown = "«" + AsShown(r.errorMessage) + "»";
@@ -83,12 +89,11 @@ void CheckFailure(Analysis& a) {
         // The loader tells the integer line before its error goes on.
         const Recorder::Line& l = rec.lines.back();
         std::string what = "числа вопросов";
-        if (l.role == LineRole::StatementCount)
-            what = "числа утверждений вопроса " + std::to_string(l.block);
-        else if (l.role == LineRole::OptionCount)
-            what = "числа вариантов вопроса " + std::to_string(l.block);
-        a.add(l.no, "not-a-number", "на месте " + what + " стоит не число: программа прервёт загрузку с ошибкой " + shown +
-                        "; проверьте, что число на своём месте и выше не потеряна и не добавлена строка");
+        if (l.role == LineRole::StatementCount) what = "числа утверждений вопроса " + std::to_string(l.block);
+        else if (l.role == LineRole::OptionCount) what = "числа вариантов вопроса " + std::to_string(l.block);
+        a.add(l.no, "not-a-number",
+              "на месте " + what + " стоит не число: программа прервёт загрузку с ошибкой " + shown +
+                  "; проверьте, что число на своём месте и выше не потеряна и не добавлена строка");
         return;
     }
     if (rec.lines.empty()) {
@@ -101,14 +106,17 @@ void CheckFailure(Analysis& a) {
 void CheckEncoding(Analysis& a) {
     const RawFile& raw = a.raw;
     if (raw.utf16) {
-        a.add(1, "encoding-utf16", "файл сохранён в кодировке UTF-16 («Юникод»), а программа читает Windows-1251: "
-                 "она увидит в нём мусор; сохраните файл в кодировке Windows-1251 (cp1251)" + RecodedTail(a));
+        a.add(1, "encoding-utf16",
+              "файл сохранён в кодировке UTF-16 («Юникод»), а программа читает Windows-1251: "
+              "она увидит в нём мусор; сохраните файл в кодировке Windows-1251 (cp1251)" +
+                  RecodedTail(a));
         return;
     }
     if (raw.firstHighLine == 0 || (!raw.utf8Bom && !raw.utf8)) return;
     a.add(raw.utf8Bom ? 1 : raw.firstHighLine, "encoding-utf8",
           "файл, похоже, сохранён в кодировке UTF-8, а программа читает Windows-1251: русские буквы "
-          "будут показаны искажёнными; сохраните файл в кодировке Windows-1251 (cp1251)" + RecodedTail(a));
+          "будут показаны искажёнными; сохраните файл в кодировке Windows-1251 (cp1251)" +
+              RecodedTail(a));
 }
 
 void CheckLines(Analysis& a) {
@@ -117,52 +125,57 @@ void CheckLines(Analysis& a) {
     for (const Recorder::Line& l : rec.lines) {
         if (!a.traced(l.no)) continue;  // read past the end: empty, nothing to say
         switch (l.role) {
-        case LineRole::Separator:
-        case LineRole::GeneralSeparator:
-            if (a.shiftedFrom > 0 && l.block >= a.shiftedFrom) break;  // told as the shift
-            if (!l.bytes.empty()) {
-                const bool blanks = std::all_of(l.bytes.begin(), l.bytes.end(),
-                                                [](char c) { return IsBlank(static_cast<unsigned char>(c)); });
-                const std::string after = "строка-разделитель после вопроса " + std::to_string(l.block);
-                if (blanks)
-                    a.add(l.no, "separator-not-empty", after + " не пуста, в ней только пробелы; программа её пропустит, "
-                                        "но оставьте её пустой");
-                else if (kind == Kind::General)
-                    a.add(l.no, "separator-not-empty", after + " не пуста: " + Quote(l.bytes) +
-                                    "; программа её пропустит, но обычно это значит, что выше потеряна "
-                                    "или добавлена строка — в каждом вопросе ровно шесть строк");
-                else
-                    a.add(l.no, "separator-not-empty", after + " не пуста: " + Quote(l.bytes) +
-                                    "; программа её пропустит, но обычно это значит, что выше потеряна "
-                                    "или добавлена строка — сверьте числа утверждений и вариантов");
+            case LineRole::Separator:
+            case LineRole::GeneralSeparator:
+                if (a.shiftedFrom > 0 && l.block >= a.shiftedFrom) break;  // told as the shift
+                if (!l.bytes.empty()) {
+                    const bool blanks = std::all_of(l.bytes.begin(), l.bytes.end(),
+                                                    [](char c) { return IsBlank(static_cast<unsigned char>(c)); });
+                    const std::string after = "строка-разделитель после вопроса " + std::to_string(l.block);
+                    if (blanks)
+                        a.add(l.no, "separator-not-empty",
+                              after +
+                                  " не пуста, в ней только пробелы; программа её пропустит, "
+                                  "но оставьте её пустой");
+                    else if (kind == Kind::General)
+                        a.add(l.no, "separator-not-empty",
+                              after + " не пуста: " + Quote(l.bytes) +
+                                  "; программа её пропустит, но обычно это значит, что выше потеряна "
+                                  "или добавлена строка — в каждом вопросе ровно шесть строк");
+                    else
+                        a.add(l.no, "separator-not-empty",
+                              after + " не пуста: " + Quote(l.bytes) +
+                                  "; программа её пропустит, но обычно это значит, что выше потеряна "
+                                  "или добавлена строка — сверьте числа утверждений и вариантов");
+                }
+                break;
+            case LineRole::Statement: {
+                const std::size_t stop = l.bytes.rfind('.');
+                if (stop == std::string::npos) {
+                    a.add(l.no, "statement-without-full-stop",
+                          "в строке утверждения нет точки: программа возьмёт всю строку как "
+                          "утверждение с пустым ответом; поставьте точку перед ответом");
+                } else {
+                    const auto amps = LoneAmpersands(std::string_view(l.bytes).substr(0, stop));
+                    if (!amps.empty())
+                        a.add(l.no, "lone-ampersand", AmpersandMessage("в утверждении", amps.front() + 1),
+                              static_cast<int>(amps.front() + 1));
+                }
+                break;
             }
-            break;
-        case LineRole::Statement: {
-            const std::size_t stop = l.bytes.rfind('.');
-            if (stop == std::string::npos) {
-                a.add(l.no, "statement-without-full-stop", "в строке утверждения нет точки: программа возьмёт всю строку как "
-                            "утверждение с пустым ответом; поставьте точку перед ответом");
-            } else {
-                const auto amps = LoneAmpersands(std::string_view(l.bytes).substr(0, stop));
+            case LineRole::Option:
+            case LineRole::GeneralOption:
+            case LineRole::GeneralQuestion: {
+                const auto amps = LoneAmpersands(l.bytes);
                 if (!amps.empty())
-                    a.add(l.no, "lone-ampersand", AmpersandMessage("в утверждении", amps.front() + 1),
+                    a.add(l.no, "lone-ampersand",
+                          AmpersandMessage(l.role == LineRole::GeneralQuestion ? "в тексте вопроса" : "в варианте",
+                                           amps.front() + 1),
                           static_cast<int>(amps.front() + 1));
+                break;
             }
-            break;
-        }
-        case LineRole::Option:
-        case LineRole::GeneralOption:
-        case LineRole::GeneralQuestion: {
-            const auto amps = LoneAmpersands(l.bytes);
-            if (!amps.empty())
-                a.add(l.no, "lone-ampersand",
-                      AmpersandMessage(l.role == LineRole::GeneralQuestion ? "в тексте вопроса" : "в варианте",
-                                       amps.front() + 1),
-                      static_cast<int>(amps.front() + 1));
-            break;
-        }
-        default:
-            break;
+            default:
+                break;
         }
     }
 
@@ -172,12 +185,14 @@ void CheckLines(Analysis& a) {
         if (a.mergedBlocks.count(block)) continue;  // told where its "-" went missing
         const auto text = rec.questionTexts.find(block);
         if (text == rec.questionTexts.end() || text->second.empty())
-            a.add(lineNo, "trailing-empty-lines", "лишние пустые строки в конце файла: программа примет их за начало ещё "
-                          "одного вопроса и отбросит его; удалите их");
+            a.add(lineNo, "trailing-empty-lines",
+                  "лишние пустые строки в конце файла: программа примет их за начало ещё "
+                  "одного вопроса и отбросит его; удалите их");
         else
-            a.add(lineNo, "unfinished-question", "вопрос " + std::to_string(block) +
-                              " не закончен: файл кончился раньше строки «-»; программа отбросит "
-                              "этот вопрос");
+            a.add(lineNo, "unfinished-question",
+                  "вопрос " + std::to_string(block) +
+                      " не закончен: файл кончился раньше строки «-»; программа отбросит "
+                      "этот вопрос");
     }
 
     // Lines of a question text are joined, so an "&" may pair across them.
@@ -192,24 +207,28 @@ void CheckLines(Analysis& a) {
     const bool utf16 = a.raw.read && a.raw.utf16 && !a.recoded;
     if (!utf16 && !rec.loneCRs.empty() && a.raw.read && !a.raw.hasLF) {
         // Without a single LF every CR is lone, and all of them are on line 1.
-        a.add(1, "cr-line-ends", "концы строк в файле — одиночные символы возврата каретки (CR) без LF: программа не "
-                 "увидит в нём ни одного конца строки и прочтёт весь файл как одну строку; сохраните "
-                 "файл с концами строк CR LF");
+        a.add(1, "cr-line-ends",
+              "концы строк в файле — одиночные символы возврата каретки (CR) без LF: программа не "
+              "увидит в нём ни одного конца строки и прочтёт весь файл как одну строку; сохраните "
+              "файл с концами строк CR LF");
     } else if (!utf16) {
         for (int no : rec.loneCRs)
-            a.add(no, "lone-cr", "одиночный символ возврата каретки (CR) внутри строки: программа выбросит его и не "
-                      "начнёт новую строку; концы строк должны быть CR LF");
+            a.add(no, "lone-cr",
+                  "одиночный символ возврата каретки (CR) внутри строки: программа выбросит его и не "
+                  "начнёт новую строку; концы строк должны быть CR LF");
     }
     for (int no : rec.ctrlZs) {
         // Where a block or a question starts, the program takes it for the end
         // and reads no further; inside a line it drops the rest of the line.
         if (rec.lastLineNo >= no)
-            a.add(no, "ctrl-z", "символ Ctrl+Z (код 26) внутри текста: программа перестанет читать строку на нём, "
-                      "остаток строки пропадёт, и всё после него может сдвинуться; удалите этот символ");
+            a.add(no, "ctrl-z",
+                  "символ Ctrl+Z (код 26) внутри текста: программа перестанет читать строку на нём, "
+                  "остаток строки пропадёт, и всё после него может сдвинуться; удалите этот символ");
         else
-            a.add(no, "ctrl-z", "символ Ctrl+Z (код 26), а после него в файле ещё текст: программа примет его за "
-                      "конец файла и дальше читать не станет, всё после него пропадёт; удалите этот "
-                      "символ");
+            a.add(no, "ctrl-z",
+                  "символ Ctrl+Z (код 26), а после него в файле ещё текст: программа примет его за "
+                  "конец файла и дальше читать не станет, всё после него пропадёт; удалите этот "
+                  "символ");
     }
 }
 
@@ -236,11 +255,11 @@ void CheckAnswers(Analysis& a) {
             const int line = traced ? traced->no : 0;
             const std::string& answer = t.Statements[k].Answer;
             if (Matches(answer, t.Options, t.OptionCount)) continue;
-            a.add(line, "answer-mismatch", "ответ утверждения " + std::to_string(k) + " вопроса " + std::to_string(b) + " " +
-                            Quote(answer) +
-                            " не совпадает ни с одним вариантом вопроса, и это утверждение никогда не "
-                            "будет засчитано" +
-                            MismatchTail(answer, t.Options, t.OptionCount));
+            a.add(line, "answer-mismatch",
+                  "ответ утверждения " + std::to_string(k) + " вопроса " + std::to_string(b) + " " + Quote(answer) +
+                      " не совпадает ни с одним вариантом вопроса, и это утверждение никогда не "
+                      "будет засчитано" +
+                      MismatchTail(answer, t.Options, t.OptionCount));
         }
     }
     // A lost "-" takes a question away, and the head was right before it.
@@ -249,11 +268,13 @@ void CheckAnswers(Analysis& a) {
         const std::string head = "в начале файла указано вопросов: " + std::to_string(bank.QuestionCount) +
                                  ", а полных вопросов в файле: " + std::to_string(bank.BlocksRead);
         if (bank.QuestionCount < bank.BlocksRead)
-            a.add(line, "question-count", head + "; программа покажет только первые " + std::to_string(bank.QuestionCount) +
-                            " — исправьте число в первой строке");
+            a.add(line, "question-count",
+                  head + "; программа покажет только первые " + std::to_string(bank.QuestionCount) +
+                      " — исправьте число в первой строке");
         else
-            a.add(line, "question-count", head + "; программа покажет только " + std::to_string(bank.BlocksRead) +
-                            " — исправьте число в первой строке или допишите вопросы");
+            a.add(line, "question-count",
+                  head + "; программа покажет только " + std::to_string(bank.BlocksRead) +
+                      " — исправьте число в первой строке или допишите вопросы");
     }
 }
 

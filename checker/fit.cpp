@@ -13,7 +13,9 @@ using tutor::LineRole;
 // only take longer.
 constexpr std::size_t kMeasured = 4000;
 
-std::string Pixels(int n) { return std::to_string(n) + " пикс."; }
+std::string Pixels(int n) {
+    return std::to_string(n) + " пикс.";
+}
 
 // The text as measured, and the words for the pixels it overruns by.
 struct Measured {
@@ -41,8 +43,10 @@ void CheckGeneral(Analysis& a) {
         const int over = a.screen->generalQuestionOverlap(m.text);
         if (over > 0)
             a.add(a.rec.lineOf(LineRole::GeneralQuestion, q, 0), "question-overlap",
-                  "текст вопроса " + std::to_string(q) + " не помещается над вариантами: на экране он заходит на "
-                  "первую кнопку ответа " + m.by(over) + "; сократите его");
+                  "текст вопроса " + std::to_string(q) +
+                      " не помещается над вариантами: на экране он заходит на "
+                      "первую кнопку ответа " +
+                      m.by(over) + "; сократите его");
         for (int j = 1; j <= 3; ++j)
             CheckOption(a, q, j, o.Options[j], LineRole::GeneralOption, layout::kGeneralOptionWidth);
     }
@@ -56,16 +60,18 @@ void CheckTopic(Analysis& a) {
         const int over = a.mergedBlocks.count(b) ? 0 : a.screen->topicQuestionOverlap(m.text);
         if (over > 0)
             a.add(a.rec.lineOf(LineRole::QuestionText, b, 0), "question-overlap",
-                  "текст вопроса " + std::to_string(b) + " не помещается над утверждением: на экране он заходит на "
-                  "текст утверждения " + m.by(over) + "; сократите его");
+                  "текст вопроса " + std::to_string(b) +
+                      " не помещается над утверждением: на экране он заходит на "
+                      "текст утверждения " +
+                      m.by(over) + "; сократите его");
         for (int k = 1; k <= t.StatementCount; ++k) {
             const Measured s(t.Statements[k].Text);
             const int down = a.screen->statementOverlap(s.text);
             if (down > 0)
                 a.add(a.rec.lineOf(LineRole::Statement, b, k), "statement-overlap",
                       "утверждение " + std::to_string(k) + " вопроса " + std::to_string(b) +
-                          " не помещается над вариантами: на экране оно заходит на первую кнопку ответа " +
-                          s.by(down) + "; сократите его");
+                          " не помещается над вариантами: на экране оно заходит на первую кнопку ответа " + s.by(down) +
+                          "; сократите его");
         }
         for (int j = 1; j <= t.OptionCount; ++j)
             CheckOption(a, b, j, t.Options[j], LineRole::Option, layout::kTopicOptionWidth);

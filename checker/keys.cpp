@@ -47,8 +47,9 @@ void CheckGuessable(Analysis& a) {
         if (!inOrder) continue;
         std::vector<std::string> numbers;
         for (int j : *key) numbers.push_back(std::to_string(j));
-        const std::string how = diagonal ? "утверждение 1 отвечается вариантом 1, утверждение 2 — вариантом 2 и так далее"
-                                         : "номера верных вариантов ни разу не идут назад";
+        const std::string how = diagonal
+                                    ? "утверждение 1 отвечается вариантом 1, утверждение 2 — вариантом 2 и так далее"
+                                    : "номера верных вариантов ни разу не идут назад";
         a.add(a.rec.lineOf(LineRole::Statement, b, 1), "guessable-key",
               "ключ вопроса " + std::to_string(b) + " идёт по порядку вариантов (" + Join(numbers, ", ") + "): " + how +
                   ", и ученик пройдёт вопрос, отвечая по месту, а не по смыслу; переставьте утверждения так, чтобы "
@@ -77,8 +78,8 @@ void CheckRepeats(Analysis& a) {
                                   " (утверждение " + std::to_string(first.index) + " вопроса " +
                                   std::to_string(first.block) + ")";
             if (first.answer != t.Statements[k].Answer)
-                message += ", и там у него другой ответ: " + Quote(first.answer) + " против " +
-                           Quote(t.Statements[k].Answer);
+                message +=
+                    ", и там у него другой ответ: " + Quote(first.answer) + " против " + Quote(t.Statements[k].Answer);
             a.add(line, "repeated-statement", message + "; ученик увидит его дважды — замените одно из них");
         }
     }

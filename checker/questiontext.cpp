@@ -28,9 +28,9 @@ void QuestionTextScan::startJoin(Join& join, int lineNo) {
 
 void QuestionTextScan::feedRight(std::string_view bytes) {
     for (Join* join : waiting_) join->right.append(bytes.substr(0, kAround + 1 - join->right.size()));
-    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
-                                  [](const Join* j) { return j->right.size() > kAround; }),
-                   waiting_.end());
+    waiting_.erase(
+        std::remove_if(waiting_.begin(), waiting_.end(), [](const Join* j) { return j->right.size() > kAround; }),
+        waiting_.end());
 }
 
 void QuestionTextScan::add(int lineNo, std::string_view bytes) {

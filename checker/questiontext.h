@@ -45,10 +45,10 @@ private:
 
     int first_ = 0, last_ = 0;
     bool nonEmpty_ = false;
-    std::string tail_;            // the last kAround + 1 bytes of the text so far
+    std::string tail_;                       // the last kAround + 1 bytes of the text so far
     std::optional<unsigned char> lastByte_;  // of the line before, unless it was empty
     std::optional<Join> number_;
-    std::deque<Join> glued_;  // grows without moving what waiting_ points at
+    std::deque<Join> glued_;      // grows without moving what waiting_ points at
     std::vector<Join*> waiting_;  // joins still short of their right side
     bool ampOpen_ = false;        // the text so far ends in an unpaired "&"
     int ampOpenLine_ = 0;

@@ -5,7 +5,9 @@ namespace bankcheck {
 
 namespace {
 
-std::string JsonCp1251(const std::string& bytes) { return JsonString(Utf8From1251(bytes)); }
+std::string JsonCp1251(const std::string& bytes) {
+    return JsonString(Utf8From1251(bytes));
+}
 
 std::string JsonOptions(const std::string* options, int count) {
     std::string out = "[";
@@ -43,10 +45,14 @@ std::string JsonQuestions(const FileReport& r) {
 
 const char* KindName(Kind kind) {
     switch (kind) {
-    case Kind::General: return "\"general\"";
-    case Kind::Topic: return "\"topic\"";
-    case Kind::Theory: return "\"theory\"";
-    case Kind::ResultsLog: return "\"log\"";
+        case Kind::General:
+            return "\"general\"";
+        case Kind::Topic:
+            return "\"topic\"";
+        case Kind::Theory:
+            return "\"theory\"";
+        case Kind::ResultsLog:
+            return "\"log\"";
     }
     return "null";
 }
@@ -59,21 +65,35 @@ std::string JsonString(std::string_view utf8) {
     for (char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            } else {
-                out += ch;
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += ch;
+                }
         }
     }
     return out + "\"";
@@ -87,8 +107,7 @@ std::string JsonLine(const FileReport& r) {
     if (r.failed)
         out += "{\"code\": " + (r.errorCode ? std::to_string(*r.errorCode) : std::string("null")) +
                ", \"message\": " + JsonString(SanitizeUtf8(r.errorMessage)) + "}";
-    else
-        out += "null";
+    else out += "null";
     if (r.kind == Kind::Topic)
         out += ", \"questionCount\": " + std::to_string(r.questionCount) +
                ", \"presented\": " + std::to_string(r.presented);

@@ -48,8 +48,8 @@ private:
 
     std::unique_ptr<Advances> question_, statement_, option_;
     std::map<std::pair<const Advances*, int>, int> linesThatFit_;  // by font and room
-    std::optional<int> optionExtra_[2];  // without and with a caption
-    std::map<std::pair<std::string, int>, int> optionOverflow_;  // by caption and width
+    std::optional<int> optionExtra_[2];                            // without and with a caption
+    std::map<std::pair<std::string, int>, int> optionOverflow_;    // by caption and width
 };
 
 }  // namespace bankcheck

@@ -19,7 +19,8 @@ bool HasText(std::string_view bytes) {
 std::string GluedPlace(const QuestionTextScan::Join& join) {
     constexpr std::size_t kAround = QuestionTextScan::kAround;
     std::string out = "«";
-    if (join.left.size() > kAround) out += "…" + Utf8From1251(std::string_view(join.left).substr(join.left.size() - kAround));
+    if (join.left.size() > kAround)
+        out += "…" + Utf8From1251(std::string_view(join.left).substr(join.left.size() - kAround));
     else out += Utf8From1251(join.left);
     if (join.right.size() > kAround) out += Utf8From1251(std::string_view(join.right).substr(0, kAround)) + "…";
     else out += Utf8From1251(join.right);
@@ -35,21 +36,22 @@ void CheckQuestionTexts(Analysis& a) {
         if (const auto& join = text.number()) {
             a.mergedBlocks.insert(b);
             const std::string n = std::to_string(join->before);
-            a.add(join->at, "lost-dash", "в текст вопроса " + std::to_string(b) + " попала строка " + std::to_string(join->at) +
-                                " " + Quote(join->atBytes) + ", в которой одно число: похоже, после строки " + n +
-                                " потеряна строка «-»; программа склеит " +
-                                LineRange(text.firstLine(), text.lastLine()) +
-                                " в один текст вопроса, и ученик увидит " + GluedPlace(*join) +
-                                " — верните строку «-» после строки " + n);
+            a.add(join->at, "lost-dash",
+                  "в текст вопроса " + std::to_string(b) + " попала строка " + std::to_string(join->at) + " " +
+                      Quote(join->atBytes) + ", в которой одно число: похоже, после строки " + n +
+                      " потеряна строка «-»; программа склеит " + LineRange(text.firstLine(), text.lastLine()) +
+                      " в один текст вопроса, и ученик увидит " + GluedPlace(*join) +
+                      " — верните строку «-» после строки " + n);
             continue;  // the rest of the text follows from it
         }
         // Lines are joined with nothing between them; a blank at the join keeps the words apart.
         for (const QuestionTextScan::Join& join : text.glued()) {
             const std::string n = std::to_string(join.before);
-            a.add(join.at, "glued-lines", "строки " + n + " и " + std::to_string(join.at) + " текста вопроса " + std::to_string(b) +
-                               " склеятся без пробела, и ученик увидит " + GluedPlace(join) +
-                               ": если вопрос кончается на строке " + n +
-                               ", после неё потеряна строка «-», иначе поставьте пробел в конце строки " + n);
+            a.add(join.at, "glued-lines",
+                  "строки " + n + " и " + std::to_string(join.at) + " текста вопроса " + std::to_string(b) +
+                      " склеятся без пробела, и ученик увидит " + GluedPlace(join) +
+                      ": если вопрос кончается на строке " + n +
+                      ", после неё потеряна строка «-», иначе поставьте пробел в конце строки " + n);
         }
     }
 }
@@ -72,7 +74,8 @@ void CheckGeneralShift(Analysis& a) {
         // A stray word in one separator leaves the next question whole; a
         // lost or added line moves every later one.
         const Recorder::Line* nextSep = rec.find(LineRole::GeneralSeparator, q + 1, 0);
-        const bool nextShifted = !AnswerMatches(rec, q + 1) || (nextSep && a.traced(nextSep->no) && HasText(nextSep->bytes));
+        const bool nextShifted =
+            !AnswerMatches(rec, q + 1) || (nextSep && a.traced(nextSep->no) && HasText(nextSep->bytes));
         if (!nextShifted) continue;
         a.shiftedFrom = q;
         const Recorder::Line* next = rec.find(LineRole::GeneralQuestion, q + 1, 0);
@@ -80,20 +83,23 @@ void CheckGeneralShift(Analysis& a) {
         const std::string head = "строка " + std::to_string(sep->no) +
                                  " должна быть пустой строкой-разделителем после вопроса " + std::to_string(q) +
                                  ", а в ней " + Quote(Excerpt(sep->bytes, 60));
-        const std::string later = q + 1 == tutor::kGeneralQuestions
-                                      ? "вопрос " + std::to_string(q + 1)
-                                      : "вопросы " + std::to_string(q + 1) + "–" +
-                                            std::to_string(tutor::kGeneralQuestions);
+        const std::string later = q + 1 == tutor::kGeneralQuestions ? "вопрос " + std::to_string(q + 1)
+                                                                    : "вопросы " + std::to_string(q + 1) + "–" +
+                                                                          std::to_string(tutor::kGeneralQuestions);
         if (next && next->bytes.empty())
-            a.add(sep->no, "general-shift", head + ", а пустая строка стоит следом: в вопросе " + std::to_string(q) + " (" +
-                               LineRange(start, sep->no) + ") лишняя строка, и все вопросы после него сдвинулись на "
-                               "строку вниз; программа покажет " + later +
-                               " с чужими ответами и вариантами — удалите лишнюю строку");
+            a.add(sep->no, "general-shift",
+                  head + ", а пустая строка стоит следом: в вопросе " + std::to_string(q) + " (" +
+                      LineRange(start, sep->no) +
+                      ") лишняя строка, и все вопросы после него сдвинулись на "
+                      "строку вниз; программа покажет " +
+                      later + " с чужими ответами и вариантами — удалите лишнюю строку");
         else
-            a.add(sep->no, "general-shift", head + " — похоже, уже начало следующего вопроса: в вопросе " + std::to_string(q) + " (" +
-                               LineRange(start, sep->no) + ") потеряна строка, и все вопросы после него сдвинулись "
-                               "на строку вверх; программа покажет " + later +
-                               " с чужими ответами и вариантами — верните потерянную строку");
+            a.add(sep->no, "general-shift",
+                  head + " — похоже, уже начало следующего вопроса: в вопросе " + std::to_string(q) + " (" +
+                      LineRange(start, sep->no) +
+                      ") потеряна строка, и все вопросы после него сдвинулись "
+                      "на строку вверх; программа покажет " +
+                      later + " с чужими ответами и вариантами — верните потерянную строку");
         return;
     }
 }

@@ -10,25 +10,44 @@ namespace {
 // Latin letters that look like Cyrillic ones, mapped to those (Windows-1251).
 unsigned char FoldLookAlike(unsigned char c) {
     switch (c) {
-    case 'a': return 0xE0;  // а
-    case 'c': return 0xF1;  // с
-    case 'e': return 0xE5;  // е
-    case 'o': return 0xEE;  // о
-    case 'p': return 0xF0;  // р
-    case 'x': return 0xF5;  // х
-    case 'y': return 0xF3;  // у
-    case 'A': return 0xC0;  // А
-    case 'B': return 0xC2;  // В
-    case 'C': return 0xD1;  // С
-    case 'E': return 0xC5;  // Е
-    case 'H': return 0xCD;  // Н
-    case 'K': return 0xCA;  // К
-    case 'M': return 0xCC;  // М
-    case 'O': return 0xCE;  // О
-    case 'P': return 0xD0;  // Р
-    case 'T': return 0xD2;  // Т
-    case 'X': return 0xD5;  // Х
-    default: return c;
+        case 'a':
+            return 0xE0;  // а
+        case 'c':
+            return 0xF1;  // с
+        case 'e':
+            return 0xE5;  // е
+        case 'o':
+            return 0xEE;  // о
+        case 'p':
+            return 0xF0;  // р
+        case 'x':
+            return 0xF5;  // х
+        case 'y':
+            return 0xF3;  // у
+        case 'A':
+            return 0xC0;  // А
+        case 'B':
+            return 0xC2;  // В
+        case 'C':
+            return 0xD1;  // С
+        case 'E':
+            return 0xC5;  // Е
+        case 'H':
+            return 0xCD;  // Н
+        case 'K':
+            return 0xCA;  // К
+        case 'M':
+            return 0xCC;  // М
+        case 'O':
+            return 0xCE;  // О
+        case 'P':
+            return 0xD0;  // Р
+        case 'T':
+            return 0xD2;  // Т
+        case 'X':
+            return 0xD5;  // Х
+        default:
+            return c;
     }
 }
 
@@ -58,14 +77,18 @@ std::string DescribeBlanks(std::string_view run) {
 
 }  // namespace
 
-std::string Quote(std::string_view cp1251) { return "«" + Utf8From1251(cp1251) + "»"; }
+std::string Quote(std::string_view cp1251) {
+    return "«" + Utf8From1251(cp1251) + "»";
+}
 
 std::string Excerpt(std::string_view cp1251, std::size_t max) {
     if (cp1251.size() <= max) return std::string(cp1251);
     return std::string(cp1251.substr(0, max)) + "\x85";  // "…"
 }
 
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; }
+bool IsBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == 0xA0;
+}
 
 bool IsLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 || c == 0xB8;

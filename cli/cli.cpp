@@ -10,9 +10,13 @@ namespace {
 
 constexpr int kWidth = 79;
 
-std::string utf8(const QString& s) { return s.toStdString(); }
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
 
-QString fromBytes(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromBytes(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // "-h, --help", "    --kind=ВИД": the GNU form, which help2man reads.
 QString names(const QCommandLineOption& o) {
@@ -22,7 +26,8 @@ QString names(const QCommandLineOption& o) {
     for (const QString& n : shortNames) parts << QStringLiteral("-") + n;
     for (const QString& n : longNames) parts << QStringLiteral("--") + n;
     QString out = parts.join(QStringLiteral(", "));
-    if (!o.valueName().isEmpty()) out += (longNames.isEmpty() ? QStringLiteral(" ") : QStringLiteral("=")) + o.valueName();
+    if (!o.valueName().isEmpty())
+        out += (longNames.isEmpty() ? QStringLiteral(" ") : QStringLiteral("=")) + o.valueName();
     return shortNames.isEmpty() ? QStringLiteral("    ") + out : out;
 }
 
@@ -50,11 +55,15 @@ QString paragraphs(const QString& text) {
 }
 
 // The option as written on the command line, for a message.
-QString asWritten(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+QString asWritten(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
 
 }  // namespace
 
-const char* version() { return TUTOR_VERSION; }
+const char* version() {
+    return TUTOR_VERSION;
+}
 
 std::string bytes(const QString& latin1) {
     const QByteArray b = latin1.toLatin1();
@@ -107,7 +116,9 @@ Parser::Outcome Parser::parse(const std::vector<std::string>& args) {
     return Outcome::Run;
 }
 
-std::string Parser::value(const QCommandLineOption& option) const { return bytes(parser_.value(option)); }
+std::string Parser::value(const QCommandLineOption& option) const {
+    return bytes(parser_.value(option));
+}
 
 std::vector<std::string> Parser::values(const QCommandLineOption& option) const {
     std::vector<std::string> out;
@@ -121,7 +132,9 @@ std::vector<std::string> Parser::positional() const {
     return out;
 }
 
-std::string Parser::versionText() const { return utf8(tool_.name) + " " + version() + "\n"; }
+std::string Parser::versionText() const {
+    return utf8(tool_.name) + " " + version() + "\n";
+}
 
 std::string Parser::helpText() const {
     QList<QCommandLineOption> all = options_;
@@ -129,7 +142,8 @@ std::string Parser::helpText() const {
     int column = 0;
     for (const QCommandLineOption& o : all) column = std::max(column, int(names(o).size()));
     column += 4;  // two blanks before the names, two after
-    QString out = QStringLiteral("Использование: ") + tool_.name + QLatin1Char(' ') + tool_.synopsis + QLatin1Char('\n');
+    QString out =
+        QStringLiteral("Использование: ") + tool_.name + QLatin1Char(' ') + tool_.synopsis + QLatin1Char('\n');
     if (!tool_.about.isEmpty()) out += paragraphs(tool_.about) + QLatin1Char('\n');
     out += QStringLiteral("\nПараметры:\n");
     for (const QCommandLineOption& o : all) {

@@ -19,10 +19,10 @@ namespace cli {
 const char* version();
 
 struct Tool {
-    QString name;       // "logic-bank-check"
-    QString synopsis;   // after the name: "[ПАРАМЕТР...] [ФАЙЛ...]"
-    QString about;      // after the usage line: one paragraph a line, wrapped here
-    QString footer;     // after the options, the same; a line starting with a blank is kept
+    QString name;      // "logic-bank-check"
+    QString synopsis;  // after the name: "[ПАРАМЕТР...] [ФАЙЛ...]"
+    QString about;     // after the usage line: one paragraph a line, wrapped here
+    QString footer;    // after the options, the same; a line starting with a blank is kept
 };
 
 class Parser {

@@ -23,15 +23,15 @@ struct Labels {
 
 // The labels as the program writes them, and as a log re-saved as UTF-8 has them.
 constexpr Labels kCp1251{
-    cp1251::literal<u8"Ответы теста: ">, cp1251::literal<u8"Фамилия: ">,      cp1251::literal<u8"Имя: ">,
+    cp1251::literal<u8"Ответы теста: ">,   cp1251::literal<u8"Фамилия: ">,    cp1251::literal<u8"Имя: ">,
     cp1251::literal<u8"Оценка за тест: ">, cp1251::literal<u8"Дата сдачи: ">, cp1251::literal<u8"Время: ">,
     cp1251::literal<u8"Вопрос ">,          cp1251::literal<u8"Вариант ">,     cp1251::literal<u8"Утверждение ">,
     cp1251::literal<u8"Ответ ">,           cp1251::literal<u8"верно">,        cp1251::literal<u8"неверно">,
     cp1251::literal<u8"выбран ">,          cp1251::literal<u8"верный ">,      cp1251::literal<u8"нет">,
 };
-constexpr Labels kUtf8{"Ответы теста: ", "Фамилия: ", "Имя: ", "Оценка за тест: ", "Дата сдачи: ", "Время: ",
-                       "Вопрос ", "Вариант ", "Утверждение ", "Ответ ", "верно", "неверно", "выбран ", "верный ",
-                       "нет"};
+constexpr Labels kUtf8{
+    "Ответы теста: ", "Фамилия: ", "Имя: ", "Оценка за тест: ", "Дата сдачи: ", "Время: ", "Вопрос ", "Вариант ",
+    "Утверждение ",   "Ответ ",    "верно", "неверно",          "выбран ",      "верный ", "нет"};
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -48,7 +48,9 @@ void appendLine(std::string& out, std::string_view label, std::string_view text)
     out += "\r\n";
 }
 
-std::string number(int n) { return n ? std::to_string(n) : std::string(kCp1251.none); }
+std::string number(int n) {
+    return n ? std::to_string(n) : std::string(kCp1251.none);
+}
 
 std::optional<int> parseNumber(std::string_view s) {
     int n = 0;
@@ -241,8 +243,8 @@ private:
     }
 
     void finish() {
-        bool whole = state_ == Body && !pending_ && !rec_.questions.empty() &&
-                     !rec_.questions.back().statements.empty();
+        bool whole =
+            state_ == Body && !pending_ && !rec_.questions.empty() && !rec_.questions.back().statements.empty();
         if (!whole) {
             tear(no_);
             return;

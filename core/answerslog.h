@@ -46,8 +46,8 @@ enum class AnswersEncoding { Windows1251, Utf8 };
 
 struct AnswersProblem {
     enum Kind {
-        TornRecord,   // a record that breaks off or holds a line out of place; skipped whole
-        StrayLines,   // lines outside any record, skipped
+        TornRecord,  // a record that breaks off or holds a line out of place; skipped whole
+        StrayLines,  // lines outside any record, skipped
     } kind = TornRecord;
     std::uint64_t line = 0;      // first line concerned
     std::uint64_t lastLine = 0;  // last line skipped

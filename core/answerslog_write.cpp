@@ -12,8 +12,7 @@ void MakeAnswersLog(const std::string& path) {
     platform::LogFile made;
     // Only where nothing is: whatever stands there (a log, a folder, a FIFO)
     // is left for the session to take or refuse.
-    if (platform::LogFile::createExclusive(path, false, made) == platform::Made::NoRights)
-        throw IoError(kAccessDenied);
+    if (platform::LogFile::createExclusive(path, false, made) == platform::Made::NoRights) throw IoError(kAccessDenied);
 }
 
 void TestRuns::SaveAnswers() noexcept {
@@ -41,8 +40,7 @@ void TestRuns::DeliverWaitingAnswers() {
     try {
         LogSession log(path, std::chrono::milliseconds(0));
         outbox_.deliver(log);
-    } catch (const IoError&) {
-    }
+    } catch (const IoError&) {}
 }
 
 }  // namespace tutor

@@ -15,7 +15,7 @@ class BankError : public std::runtime_error {
 public:
     BankError(const std::string& file, int block, const std::string& reason);
     const std::string& file() const { return file_; }
-    int block() const { return block_; }          // 0 when no block is concerned
+    int block() const { return block_; }  // 0 when no block is concerned
     const std::string& reason() const { return reason_; }
 
 private:
@@ -27,17 +27,34 @@ private:
 // Where each line of a bank went, for tools that report on banks (the program
 // passes none). Line numbers are 1-based; bytes are the line as read.
 enum class LineRole {
-    Head, QuestionText, QuestionEnd, StatementCount, Statement, OptionCount, Option, Separator,
-    GeneralQuestion, GeneralAnswer, GeneralOption, GeneralSeparator,
+    Head,
+    QuestionText,
+    QuestionEnd,
+    StatementCount,
+    Statement,
+    OptionCount,
+    Option,
+    Separator,
+    GeneralQuestion,
+    GeneralAnswer,
+    GeneralOption,
+    GeneralSeparator,
 };
 class BankTrace : public ReadObserver {
 public:
     // block and index are 1-based; index is 0 where it does not apply.
     virtual void line(LineNo lineNo, LineRole role, int block, int index, const std::string& bytes) {
-        (void)lineNo; (void)role; (void)block; (void)index; (void)bytes;
+        (void)lineNo;
+        (void)role;
+        (void)block;
+        (void)index;
+        (void)bytes;
     }
     // A block that reached the end of the file before its "-" line; it is dropped.
-    virtual void unfinishedBlock(LineNo lineNo, int block) { (void)lineNo; (void)block; }
+    virtual void unfinishedBlock(LineNo lineNo, int block) {
+        (void)lineNo;
+        (void)block;
+    }
 };
 
 // A topic bank as read from its file, before the program takes it over.

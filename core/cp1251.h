@@ -36,7 +36,9 @@ inline constexpr char16_t kHigh[128] = {
 inline constexpr unsigned char kUnassigned = 0x98;
 
 // Every byte is one character, and every one of them is in the BMP.
-constexpr char16_t decode(unsigned char byte) { return byte < 0x80 ? byte : kHigh[byte - 0x80]; }
+constexpr char16_t decode(unsigned char byte) {
+    return byte < 0x80 ? byte : kHigh[byte - 0x80];
+}
 
 // The byte of a character, or -1 when Windows-1251 has none.
 constexpr int encode(char32_t c) {

@@ -1,9 +1,9 @@
 // The general test: 25 questions of three options each.
 #include <utility>
 
-#include "layout/geometry.h"
 #include "core/runs.h"
 #include "core/texts.h"
+#include "layout/geometry.h"
 
 namespace tutor {
 
@@ -33,14 +33,13 @@ void ReadGeneralBank(const std::string& path, GeneralTestTable& table, BankTrace
             // The bank is short when a question ends before its third option.
             if (f.eof()) {
                 throw BankError(path, 0,
-                                "в нём " + completeQuestions(q - 1) + " из " +
-                                    std::to_string(kGeneralQuestions));
+                                "в нём " + completeQuestions(q - 1) + " из " + std::to_string(kGeneralQuestions));
             }
             *fields[k] = f.readLine();
             if (trace) {
-                LineRole role = k == 0 ? LineRole::GeneralQuestion
-                              : k == 1 ? LineRole::GeneralAnswer
-                                       : LineRole::GeneralOption;
+                LineRole role = k == 0   ? LineRole::GeneralQuestion
+                                : k == 1 ? LineRole::GeneralAnswer
+                                         : LineRole::GeneralOption;
                 trace->line(f.lastLineNo(), role, q, k >= 2 ? k - 1 : 0, *fields[k]);
             }
         }
@@ -86,7 +85,8 @@ void TestRuns::ShowNextQuestion() {
     view_.setLabelCaption(LabelId::Label1, q.Question);
     view_.setLabelWidth(LabelId::Label1, layout::kLabelWidth);
     for (int j = 1; j <= 3; ++j)
-        view_.createOptionButton(j, layout::kGeneralOptionLeft, layout::kGeneralOptionsTop + layout::kOptionButtonStep * j,
+        view_.createOptionButton(j, layout::kGeneralOptionLeft,
+                                 layout::kGeneralOptionsTop + layout::kOptionButtonStep * j,
                                  layout::kGeneralOptionWidth, q.Options[j], ClickHandler::RadClick2);
     buttonsOnScreen_ = 3;
     view_.showProgress({false, state_.QuestionNo, kGeneralQuestions, 0, 0, 3});
@@ -106,8 +106,7 @@ void TestRuns::Timer2Timer() {
     if (tag < 2) return;
     view_.setTimerEnabled(TimerId::Timer2, false);
     // A tick that outlived its test has nothing to advance.
-    if (state_.TestName != texts::kGeneralTestName || state_.QuestionNo < 1 ||
-        state_.QuestionNo > kGeneralQuestions)
+    if (state_.TestName != texts::kGeneralTestName || state_.QuestionNo < 1 || state_.QuestionNo > kGeneralQuestions)
         return;
     const ObT& q = generalTest_[state_.QuestionNo];
     for (int j = 1; j <= 3; ++j)

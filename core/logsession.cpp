@@ -33,8 +33,8 @@ IoError lockedOut(const std::string& log, const LockVerdict* holder) {
     } else {
         who = "в него сейчас пишет программа тестирования, с какого компьютера — не записано";
     }
-    return IoError(kFileLocked, IoError::messageFor(kFileLocked) + ": журнал результатов «" + FullPath(log) +
-                                    "» занят: " + who);
+    return IoError(kFileLocked,
+                   IoError::messageFor(kFileLocked) + ": журнал результатов «" + FullPath(log) + "» занят: " + who);
 }
 
 // Short sleeps of varied length, so that waiting writers do not wake in step.
@@ -63,8 +63,8 @@ LockNote ParseLockNote(const std::string& text) {
     return LockNote{std::string(host), pid};
 }
 
-LockVerdict JudgeLock(const LockNote& note, std::int64_t age, const std::string& thisHost,
-                      std::int64_t thisPid, bool (*runs)(std::int64_t)) {
+LockVerdict JudgeLock(const LockNote& note, std::int64_t age, const std::string& thisHost, std::int64_t thisPid,
+                      bool (*runs)(std::int64_t)) {
     LockVerdict v;
     v.note = note;
     v.fromHere = !note.host.empty() && note.host == thisHost;
@@ -88,7 +88,9 @@ LogSession::LogSession(const std::string& logPath, std::chrono::milliseconds wai
     }
 }
 
-LogSession::~LogSession() { release(); }
+LogSession::~LogSession() {
+    release();
+}
 
 void LogSession::release() {
     log_.close();
@@ -127,14 +129,16 @@ void LogSession::takeLockFile(Clock::time_point deadline) {
         const LockVerdict verdict = judge(*found, text);
         if (verdict.stale) {
             switch (platform::removeIfSame(lockPath_, found->id, found->modified)) {
-            case platform::Removed::Removed:
-            case platform::Removed::Gone: continue;  // try again at once
-            case platform::Removed::Changed: break;  // another writer broke it and holds its own
-            case platform::Removed::Denied:
-                // Left by a writer that is gone, in a folder where only its
-                // maker may remove it (a sticky folder): it guards nothing,
-                // and the record lock is all there is.
-                return;
+                case platform::Removed::Removed:
+                case platform::Removed::Gone:
+                    continue;  // try again at once
+                case platform::Removed::Changed:
+                    break;  // another writer broke it and holds its own
+                case platform::Removed::Denied:
+                    // Left by a writer that is gone, in a folder where only its
+                    // maker may remove it (a sticky folder): it guards nothing,
+                    // and the record lock is all there is.
+                    return;
             }
         }
         if (Clock::now() >= deadline) throw lockedOut(path_, &verdict);
@@ -195,11 +199,10 @@ std::uint64_t LogSession::append(const std::string& record, const std::function<
     bool rolledBack = false;
     try {
         rolledBack = log_.size() == before + written && log_.truncate(before);
-    } catch (const IoError&) {
-    }
+    } catch (const IoError&) {}
     if (rolledBack) throw *failure;
-    throw IoError(failure->code(), std::string(failure->what()) + ". В конце журнала результатов «" +
-                                       FullPath(path_) + "» могла остаться часть записи");
+    throw IoError(failure->code(), std::string(failure->what()) + ". В конце журнала результатов «" + FullPath(path_) +
+                                       "» могла остаться часть записи");
 }
 
 }  // namespace tutor

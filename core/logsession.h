@@ -29,8 +29,8 @@ struct LockVerdict {
 // `age` is the folder's clock minus the lock's time: a lock older than the
 // stale age, or dated ahead by more than it, was left by a writer that is
 // gone; so was one made here by a process that no longer runs.
-LockVerdict JudgeLock(const LockNote& note, std::int64_t age, const std::string& thisHost,
-                      std::int64_t thisPid, bool (*runs)(std::int64_t));
+LockVerdict JudgeLock(const LockNote& note, std::int64_t age, const std::string& thisHost, std::int64_t thisPid,
+                      bool (*runs)(std::int64_t));
 
 class LogSession {
 public:

@@ -70,8 +70,7 @@ void writeEntry(const std::string& folder, const OutboxEntry& e) {
     platform::LogFile f;
     if (platform::LogFile::createExclusive(aside, true, f) != platform::Made::Made) {
         platform::removeFile(aside);  // left by a copy of this process that died
-        if (platform::LogFile::createExclusive(aside, true, f) != platform::Made::Made)
-            throw IoError(kAccessDenied);
+        if (platform::LogFile::createExclusive(aside, true, f) != platform::Made::Made) throw IoError(kAccessDenied);
     }
     const std::string bytes = FormatOutboxEntry(e);
     std::optional<IoError> failure;
@@ -193,8 +192,7 @@ std::vector<OutboxEntry> Outbox::waiting(const std::string& logPath, std::size_t
                 bytes.resize(f.readAt(0, bytes.data(), bytes.size()));
                 e = ParseOutboxEntry(bytes);
             }
-        } catch (const IoError&) {
-        }
+        } catch (const IoError&) {}
         if (!e) {
             if (unreadable) ++*unreadable;
             continue;
@@ -223,8 +221,7 @@ void Outbox::deliver(LogSession& log) {
                 try {
                     writeEntry(folder_, e);
                     marked = true;
-                } catch (const IoError&) {
-                }
+                } catch (const IoError&) {}
                 return marked;
             };
             try {
@@ -235,8 +232,7 @@ void Outbox::deliver(LogSession& log) {
                 e.at.reset();
                 try {
                     writeEntry(folder_, e);
-                } catch (const IoError&) {
-                }
+                } catch (const IoError&) {}
                 throw;
             }
         }

@@ -35,7 +35,9 @@ int probeAppend(const std::string& path) {
     return 0;
 }
 
-InputFile::~InputFile() { close(); }
+InputFile::~InputFile() {
+    close();
+}
 
 void InputFile::close() {
     if (handle_ == kNone) return;

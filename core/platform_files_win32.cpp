@@ -16,7 +16,9 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE handleOf(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+HANDLE handleOf(std::intptr_t h) {
+    return reinterpret_cast<HANDLE>(h);
+}
 
 bool isFolder(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -29,8 +31,7 @@ int missingPathErrno(const std::wstring& path) {
     for (std::size_t cut = path.find_last_of(L'\\'); cut != std::wstring::npos && cut > 0;
          cut = path.find_last_of(L'\\', cut - 1)) {
         const DWORD attributes = ::GetFileAttributesW(path.substr(0, cut).c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES)
-            return attributes & FILE_ATTRIBUTE_DIRECTORY ? ENOENT : ENOTDIR;
+        if (attributes != INVALID_FILE_ATTRIBUTES) return attributes & FILE_ATTRIBUTE_DIRECTORY ? ENOENT : ENOTDIR;
     }
     return ENOENT;
 }
@@ -86,7 +87,9 @@ int probeAppend(const std::string& path) {
     return 0;
 }
 
-InputFile::~InputFile() { close(); }
+InputFile::~InputFile() {
+    close();
+}
 
 void InputFile::close() {
     if (handle_ == kNone) return;

@@ -1,6 +1,6 @@
 // The results log's system calls on Linux.
-#include "core/platform_log.h"
 #include "core/paths.h"
+#include "core/platform_log.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -32,7 +32,9 @@ namespace {
     throw IoError(kAccessDenied, "Cannot open file \"" + FullPath(path) + "\". Not a regular file");
 }
 
-int fdOf(std::intptr_t handle) { return static_cast<int>(handle); }
+int fdOf(std::intptr_t handle) {
+    return static_cast<int>(handle);
+}
 
 // Without blocking: opening a FIFO would wait for its other end for ever.
 int openRetrying(const std::string& path, int flags, mode_t mode = 0) {
@@ -54,7 +56,9 @@ FileStamp stampOf(const struct stat& st) {
 
 }  // namespace
 
-LogFile::~LogFile() { close(); }
+LogFile::~LogFile() {
+    close();
+}
 
 LogFile::LogFile(LogFile&& other) noexcept : handle_(other.handle_), readable_(other.readable_) {
     other.handle_ = -1;
@@ -232,7 +236,9 @@ std::optional<std::int64_t> folderClockAhead(const std::string& folder) {
     return static_cast<std::int64_t>(st.st_mtime) - secondsNow();
 }
 
-std::int64_t secondsNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t secondsNow() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 std::string hostName() {
     char host[256] = {};
@@ -240,7 +246,9 @@ std::string hostName() {
     return host;
 }
 
-std::int64_t processId() { return ::getpid(); }
+std::int64_t processId() {
+    return ::getpid();
+}
 
 bool processRuns(std::int64_t pid) {
     if (pid <= 0 || pid != static_cast<pid_t>(pid)) return true;  // not a process number: nothing known
@@ -286,7 +294,9 @@ void replaceFile(const std::string& from, const std::string& to) {
     syncFolder(slash == std::string::npos ? "." : to.substr(0, slash));
 }
 
-bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
 void syncFolder(const std::string& folder) {
     const int fd = openRetrying(folder.empty() ? "/" : folder, O_RDONLY | O_DIRECTORY);

@@ -33,7 +33,9 @@ struct DispositionEx {
 };
 constexpr DWORD kDispositionDelete = 0x1, kDispositionPosix = 0x2;
 
-HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE handleOf(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
 
 std::wstring wide(const std::string& path) {
     std::wstring w;
@@ -94,9 +96,9 @@ std::int64_t unixSeconds(const FILETIME& t) {
 std::optional<FileStamp> stampOf(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h, &info)) return std::nullopt;
-    return FileStamp{FileId{info.dwVolumeSerialNumber,
-                            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
-                     unixSeconds(info.ftLastWriteTime)};
+    return FileStamp{
+        FileId{info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
+        unixSeconds(info.ftLastWriteTime)};
 }
 
 OVERLAPPED at(std::uint64_t offset) {
@@ -115,7 +117,9 @@ bool markDeleted(HANDLE h) {
 
 }  // namespace
 
-LogFile::~LogFile() { close(); }
+LogFile::~LogFile() {
+    close();
+}
 
 LogFile::LogFile(LogFile&& other) noexcept : handle_(other.handle_), readable_(other.readable_) {
     other.handle_ = -1;
@@ -279,13 +283,14 @@ Lock LogFile::tryLock() {
 std::optional<FileStamp> peekFile(const std::string& path, std::string* text, std::size_t max) {
     std::wstring w;
     if (!win32::widen(path, w)) return std::nullopt;
-    HANDLE h = ::CreateFileW(w.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        ::CreateFileW(w.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool readable = true;
     if (h == INVALID_HANDLE_VALUE) {
         // One that may not be read is still judged by its stamp.
         if (::GetLastError() != ERROR_ACCESS_DENIED) return std::nullopt;
-        h = ::CreateFileW(w.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        h = ::CreateFileW(w.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
         if (h == INVALID_HANDLE_VALUE) return std::nullopt;
         readable = false;
     }
@@ -332,7 +337,9 @@ std::optional<std::int64_t> folderClockAhead(const std::string& folder) {
     return stamp->modified - secondsNow();
 }
 
-std::int64_t secondsNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t secondsNow() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 std::string hostName() {
     wchar_t host[256] = {};
@@ -341,7 +348,9 @@ std::string hostName() {
     return win32::narrow(std::wstring(host, n));
 }
 
-std::int64_t processId() { return static_cast<std::int64_t>(::GetCurrentProcessId()); }
+std::int64_t processId() {
+    return static_cast<std::int64_t>(::GetCurrentProcessId());
+}
 
 bool processRuns(std::int64_t pid) {
     if (pid <= 0 || pid > 0xFFFFFFFFll) return true;  // not a process number: nothing known
@@ -408,6 +417,8 @@ bool removeFile(const std::string& path) {
 }
 
 // Windows has no sync of a folder; the calls that change one write through.
-void syncFolder(const std::string& folder) { (void)folder; }
+void syncFolder(const std::string& folder) {
+    (void)folder;
+}
 
 }  // namespace tutor::platform

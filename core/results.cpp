@@ -40,21 +40,24 @@ std::string failureText(const std::string& log, const IoError& failure, const Io
     if (text.empty() || static_cast<unsigned char>(text.back()) > '.') text += '.';
     text += "\n\nРезультат не попал в журнал «" + FullPath(log) + "»";
     if (!keepFailure)
-        return text + ", но не потерян: он сохранён на этом компьютере и будет дописан в журнал, когда на этом "
-                      "компьютере закончат следующий тест или снова запустят программу. Проходить тест заново "
-                      "не нужно.";
+        return text +
+               ", но не потерян: он сохранён на этом компьютере и будет дописан в журнал, когда на этом "
+               "компьютере закончат следующий тест или снова запустят программу. Проходить тест заново "
+               "не нужно.";
     return text + ", и сохранить его на этом компьютере не удалось (" + keepFailure->what() +
            "). Запишите свою оценку и сообщите её преподавателю.";
 }
 
 }  // namespace
 
-std::string ResultsLockPath(const std::string& logPath) { return logPath + " (идёт запись).lock"; }
+std::string ResultsLockPath(const std::string& logPath) {
+    return logPath + " (идёт запись).lock";
+}
 
 SaveReport TestRuns::SaveResult(const std::string& testName, const std::string& grade) {
     std::string record;
-    record += texts::kLogStudent + nameField(view_.studentSurname()) + "     " +
-              nameField(view_.studentFirstName()) + "\r\n";
+    record +=
+        texts::kLogStudent + nameField(view_.studentSurname()) + "     " + nameField(view_.studentFirstName()) + "\r\n";
     record += texts::kLogTestName + oneLine(testName) + "\r\n";
     record += texts::kLogGrade + oneLine(grade) + "\r\n";
     record += texts::kLogDate + oneLine(view_.currentDate()) + "\r\n";
@@ -88,8 +91,7 @@ void TestRuns::DeliverWaitingResults() {
         // At start nobody waits for a lock: a busy log is tried at the next save.
         LogSession log(logPath_, std::chrono::milliseconds(0));
         outbox_.deliver(log);
-    } catch (const IoError&) {
-    }
+    } catch (const IoError&) {}
 }
 
 }  // namespace tutor

@@ -22,8 +22,8 @@ inline constexpr std::chrono::seconds kResultsLockStale{30};
 struct SaveReport {
     enum class Outcome { Written, Kept, Lost };
     Outcome outcome = Outcome::Written;
-    int code = 0;          // the runtime's code of the log's failure
-    std::string message;   // for the error box, UTF-8; empty when written
+    int code = 0;         // the runtime's code of the log's failure
+    std::string message;  // for the error box, UTF-8; empty when written
 };
 
 }  // namespace tutor

@@ -16,7 +16,9 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::size_t kChunk = 1 << 20;  // bytes read at a time
 
-int encIndex(LogEncoding enc) { return enc == LogEncoding::Utf8 ? 1 : 0; }
+int encIndex(LogEncoding enc) {
+    return enc == LogEncoding::Utf8 ? 1 : 0;
+}
 
 // The log's fixed texts in both encodings, taken from the writer's own
 // constants so the format is defined once.
@@ -49,7 +51,9 @@ bool startsWith(std::string_view s, const std::string& prefix) {
            std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view strip(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -105,40 +109,40 @@ public:
             return;
         }
         switch (state_) {
-        case Idle:
-            if (!skipping_) {
-                skip_ = LogProblem{};
-                skip_.kind = LogProblemKind::StrayLines;
-                skip_.line = lineNo_;
-                skipping_ = true;
-            }
-            skip_.lastLine = lineNo_;
-            return;
-        case WantTest:
-        case WantGrade:
-        case WantDate: {
-            const int want = state_ - WantTest + 1;
-            const std::string& label = t_.labels[enc_][want];
-            if (overlong || !startsWith(s, label)) {
-                tornAt(lineNo_);
+            case Idle:
+                if (!skipping_) {
+                    skip_ = LogProblem{};
+                    skip_.kind = LogProblemKind::StrayLines;
+                    skip_.line = lineNo_;
+                    skipping_ = true;
+                }
                 skip_.lastLine = lineNo_;
                 return;
-            }
-            fields_[want].assign(s.substr(label.size()));
-            if (want < 3) {
-                state_ = static_cast<State>(state_ + 1);
+            case WantTest:
+            case WantGrade:
+            case WantDate: {
+                const int want = state_ - WantTest + 1;
+                const std::string& label = t_.labels[enc_][want];
+                if (overlong || !startsWith(s, label)) {
+                    tornAt(lineNo_);
+                    skip_.lastLine = lineNo_;
+                    return;
+                }
+                fields_[want].assign(s.substr(label.size()));
+                if (want < 3) {
+                    state_ = static_cast<State>(state_ + 1);
+                    return;
+                }
+                complete();
+                state_ = WantEmpty;
                 return;
             }
-            complete();
-            state_ = WantEmpty;
-            return;
-        }
-        case WantEmpty:
-            state_ = Idle;
-            if (s.empty() && !overlong) return;
-            --lineNo_;  // the same line again, now outside any record
-            line(s, overlong);
-            return;
+            case WantEmpty:
+                state_ = Idle;
+                if (s.empty() && !overlong) return;
+                --lineNo_;  // the same line again, now outside any record
+                line(s, overlong);
+                return;
         }
     }
 
@@ -295,7 +299,9 @@ std::string_view GradeForMark(int mark, LogEncoding enc) {
     return logTexts().grades[encIndex(enc)][mark - 2];
 }
 
-std::string_view LogLabel(int index, LogEncoding enc) { return logTexts().labels[encIndex(enc)][index]; }
+std::string_view LogLabel(int index, LogEncoding enc) {
+    return logTexts().labels[encIndex(enc)][index];
+}
 
 void ParseResultsLog(std::string_view bytes, LogSink& sink) {
     Parser parser(sink);

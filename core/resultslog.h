@@ -29,8 +29,8 @@ struct LogRecord {
 // The encodings the records of a log came in.
 struct LogEncodings {
     std::uint64_t cp1251 = 0, utf8 = 0;  // records
-    bool bom = false;          // the file starts with a UTF-8 byte order mark (skipped)
-    bool utf8Invalid = false;  // a UTF-8 record holds bytes that are not UTF-8
+    bool bom = false;                    // the file starts with a UTF-8 byte order mark (skipped)
+    bool utf8Invalid = false;            // a UTF-8 record holds bytes that are not UTF-8
     bool allCp1251() const { return utf8 == 0 && !bom; }
 };
 
@@ -50,7 +50,7 @@ struct LogProblem {
     // the file) and which label was due: 1 test name, 2 grade, 3 date.
     std::uint64_t brokenAt = 0;
     int missingLabel = 0;
-    std::string grade;  // UnknownGrade: as logged, in the record's encoding
+    std::string grade;                           // UnknownGrade: as logged, in the record's encoding
     LogEncoding enc = LogEncoding::Windows1251;  // UnknownGrade: the record's
     bool valid = true;
     LogEncodings encodings;  // Utf8File

@@ -25,8 +25,8 @@ int TestRuns::CheckedOption(int optionCount) const {
     return 0;
 }
 
-void TestRuns::RecordAnswer(int questionNo, const std::string& question, const std::string* options,
-                            int optionCount, const std::string* statement, const std::string& answer, int chosen) {
+void TestRuns::RecordAnswer(int questionNo, const std::string& question, const std::string* options, int optionCount,
+                            const std::string* statement, const std::string& answer, int chosen) {
     if (answers_.questions.empty() || answers_.questions.back().number != questionNo) {
         QuestionAnswers q;
         q.number = questionNo;

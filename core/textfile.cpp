@@ -22,7 +22,9 @@ bool parentFolderExists(const std::string& path) {
     return platform::pathKind(slash == 0 ? std::string("/") : path.substr(0, slash)) == platform::PathKind::Folder;
 }
 
-std::string ioErrorText(int number) { return "I/O error " + std::to_string(number); }
+std::string ioErrorText(int number) {
+    return "I/O error " + std::to_string(number);
+}
 
 // Messages of the kind the theory window gives for a file it cannot take.
 IoError notRegularFile(const std::string& path) {
@@ -37,7 +39,9 @@ IoError overBound(const std::string& path) {
 
 // A FIFO, a socket or a device has a name but no text; a socket cannot even
 // be opened, so its open error would not say why.
-bool specialFile(const std::string& path) { return platform::pathKind(path) == platform::PathKind::Other; }
+bool specialFile(const std::string& path) {
+    return platform::pathKind(path) == platform::PathKind::Other;
+}
 
 [[noreturn]] void openFailed(int err, const std::string& path) {
     if (specialFile(path)) throw notRegularFile(path);
@@ -90,14 +94,22 @@ IoError::IoError(int code, const std::string& message) : std::runtime_error(mess
 
 std::string IoError::messageFor(int code) {
     switch (code) {
-    case kFileNotFound: return "File not found";
-    case kInvalidFilename: return "Invalid filename";
-    case kTooManyOpenFiles: return "Too many open files";
-    case kAccessDenied: return "File access denied";
-    case kReadBeyondEof: return "Read beyond end of file";
-    case kDiskFull: return "Disk full";
-    case kInvalidNumeric: return "Invalid numeric input";
-    default: return ioErrorText(code);
+        case kFileNotFound:
+            return "File not found";
+        case kInvalidFilename:
+            return "Invalid filename";
+        case kTooManyOpenFiles:
+            return "Too many open files";
+        case kAccessDenied:
+            return "File access denied";
+        case kReadBeyondEof:
+            return "Read beyond end of file";
+        case kDiskFull:
+            return "Disk full";
+        case kInvalidNumeric:
+            return "Invalid numeric input";
+        default:
+            return ioErrorText(code);
     }
 }
 
@@ -105,21 +117,27 @@ int IoError::codeForErrno(int err, bool* mapped) {
     if (mapped) *mapped = true;
     if (err != 0 && err == platform::kQuotaExceeded) return kDiskFull;
     switch (err) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG: return kInvalidFilename;
-    case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS: return kAccessDenied;
-    case ENOSPC:
-    case EFBIG: return kDiskFull;  // the file may grow no further
-    case EIO: return kDeviceError;
-    default:
-        if (mapped) *mapped = false;
-        return err;
+        case ENOENT:
+            return kFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return kInvalidFilename;
+        case EMFILE:
+        case ENFILE:
+            return kTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+            return kAccessDenied;
+        case ENOSPC:
+        case EFBIG:
+            return kDiskFull;  // the file may grow no further
+        case EIO:
+            return kDeviceError;
+        default:
+            if (mapped) *mapped = false;
+            return err;
     }
 }
 
@@ -136,10 +154,14 @@ void TestFile::openRead(const std::string& path) {
     close();
     std::string bytes;
     switch (const int err = platform::readWholeFile(path, kMaxBankBytes, bytes)) {
-    case 0: break;
-    case platform::kNotRegularFile: throw notRegularFile(path);
-    case platform::kOverBound: throw overBound(path);
-    default: openFailed(err, path);
+        case 0:
+            break;
+        case platform::kNotRegularFile:
+            throw notRegularFile(path);
+        case platform::kOverBound:
+            throw overBound(path);
+        default:
+            openFailed(err, path);
     }
     data_ = std::move(bytes);
     mode_ = Mode::Reading;
@@ -165,7 +187,7 @@ void TestFile::close() {
 }
 
 void TestFile::write(const std::string& bytes) {
-    if (mode_ == Mode::Closed) throw IoError(103);  // runtime: "File not open"
+    if (mode_ == Mode::Closed) throw IoError(103);   // runtime: "File not open"
     if (mode_ == Mode::Reading) throw IoError(105);  // runtime: "File not open for output"
     if (bytes.empty()) return;
     // On one computer, appends of other processes never land inside it.

@@ -2,8 +2,8 @@
 // append-only writing, and the runtime's I/O error codes.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,12 +43,12 @@ enum IoCode : int {
     kInvalidFilename = 3,
     kTooManyOpenFiles = 4,
     kAccessDenied = 5,
-    kFileLocked = 32,       // another program holds the file
+    kFileLocked = 32,  // another program holds the file
     kReadBeyondEof = 100,
     kDiskFull = 101,
     kInvalidNumeric = 106,
-    kFileTooLarge = 223,    // over kMaxBankBytes
-    kDeviceError = 1117,    // EIO: the device failed, not the permissions
+    kFileTooLarge = 223,  // over kMaxBankBytes
+    kDeviceError = 1117,  // EIO: the device failed, not the permissions
 };
 
 // No bank comes near this; a file larger than it is refused before it can
@@ -115,16 +115,16 @@ private:
     int peekAt(std::size_t ahead) const;  // byte `ahead` places on, or -1 at the end
     int peek() const { return peekAt(0); }
     bool ctrlZRunToEnd(std::size_t* run = nullptr) const;  // at a Ctrl+Z: nothing else up to the end
-    std::size_t nextStop(std::size_t from) const;  // the next LF, CR or Ctrl+Z, or the end
+    std::size_t nextStop(std::size_t from) const;          // the next LF, CR or Ctrl+Z, or the end
     void skipRestOfLine();
     void tellCtrlZ();   // at a Ctrl+Z with text after it; once per position
     void tellLoneCR();  // just past a CR, each CR consumed once
 
     Mode mode_ = Mode::Closed;
     std::unique_ptr<platform::LogFile> appending_;  // the results log's way of appending
-    std::string data_;   // the whole file, when reading
-    std::size_t pos_ = 0;  // next byte of data_ to take
-    std::size_t ctrlZTold_ = SIZE_MAX;  // offset of the last Ctrl+Z told
+    std::string data_;                              // the whole file, when reading
+    std::size_t pos_ = 0;                           // next byte of data_ to take
+    std::size_t ctrlZTold_ = SIZE_MAX;              // offset of the last Ctrl+Z told
     LineNo lineNo_ = 1;
     LineNo lastLineNo_ = 0;
     ReadObserver* observer_ = nullptr;

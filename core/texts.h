@@ -32,8 +32,8 @@ inline constexpr auto& kJudgmentVariant2 = cp1251::literal<u8"Суждение_�
 inline constexpr auto& kYourResult = cp1251::literal<u8"Ваш результат: ">;
 
 // What the results log's lock file says to whoever opens it.
-inline constexpr auto& kLockNote =
-    cp1251::literal<u8"Программа тестирования дописывает результат в журнал рядом и сразу удалит этот файл. "
-                    u8"Если он остался дольше 30 секунд, его можно удалить.">;
+inline constexpr auto& kLockNote = cp1251::literal<
+    u8"Программа тестирования дописывает результат в журнал рядом и сразу удалит этот файл. "
+    u8"Если он остался дольше 30 секунд, его можно удалить.">;
 
 }  // namespace tutor::texts

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "layout/geometry.h"
 #include "core/runs.h"
 #include "core/texts.h"
+#include "layout/geometry.h"
 
 namespace tutor {
 
@@ -81,8 +81,7 @@ public:
         std::int32_t n = integer(role, block);
         if (n < 1 || n > limit) {
             throw BankError(path_, block,
-                            std::string(what) + " " + std::to_string(n) + " вне пределов 1–" +
-                                std::to_string(limit));
+                            std::string(what) + " " + std::to_string(n) + " вне пределов 1–" + std::to_string(limit));
         }
         return n;
     }
@@ -120,8 +119,7 @@ void ReadTopicBank(const std::string& path, TopicBank& bank, BankTrace* trace) {
     bank.QuestionCount = in.integer(LineRole::Head, 0);
     if (bank.QuestionCount <= 0) {
         throw BankError(path, 0,
-                        "число вопросов в начале файла " + std::to_string(bank.QuestionCount) +
-                            ", показывать нечего");
+                        "число вопросов в начале файла " + std::to_string(bank.QuestionCount) + ", показывать нечего");
     }
 
     bool unfinished = false;
@@ -137,8 +135,7 @@ void ReadTopicBank(const std::string& path, TopicBank& bank, BankTrace* trace) {
             break;
         }
         if (block > kMaxTopicQuestions) {
-            throw BankError(path, block,
-                            "в файле больше " + std::to_string(kMaxTopicQuestions) + " вопросов");
+            throw BankError(path, block, "в файле больше " + std::to_string(kMaxTopicQuestions) + " вопросов");
         }
 
         TTest& q = bank.Tests[block];
@@ -246,7 +243,8 @@ void TestRuns::ShowNextTask() {
     view_.setLabelLeft(LabelId::Label1, Centre(client, kLabelWidth) + 50);
     view_.setLabelLeft(LabelId::Label2, Centre(client, view_.labelWidth(LabelId::Label2)));
 
-    const int left = st.QuestionNo == layout::kTopicWideQuestion ? layout::kTopicWideOptionLeft : layout::kTopicOptionLeft;
+    const int left =
+        st.QuestionNo == layout::kTopicWideQuestion ? layout::kTopicWideOptionLeft : layout::kTopicOptionLeft;
     for (int j = 1; j <= q.OptionCount; ++j) {
         view_.createOptionButton(j, left, layout::kTopicOptionsTop + layout::kOptionButtonStep * j,
                                  layout::kTopicOptionWidth, q.Options[j], ClickHandler::RadClick);

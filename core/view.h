@@ -7,7 +7,7 @@
 namespace tutor {
 
 enum class LabelId { Label1, Label2 };
-enum class TimerId { Timer1, Timer2 };          // Timer1: topic tasks, Timer2: general test
+enum class TimerId { Timer1, Timer2 };            // Timer1: topic tasks, Timer2: general test
 enum class ClickHandler { RadClick, RadClick2 };  // RadClick: topic, RadClick2: general
 enum class BoxKind { Warning, Information };
 
@@ -41,8 +41,8 @@ public:
     // Slots 1..kMaxOptionButtons. Creating a slot makes a fresh, unchecked,
     // visible button (the old one of that slot is left hidden); a click that
     // checks it calls the run's handler with the slot number.
-    virtual void createOptionButton(int slot, int left, int top, int width,
-                                    const std::string& caption, ClickHandler handler) = 0;
+    virtual void createOptionButton(int slot, int left, int top, int width, const std::string& caption,
+                                    ClickHandler handler) = 0;
     virtual void hideOptionButton(int slot) = 0;
     virtual bool optionButtonChecked(int slot) const = 0;
 

@@ -14,16 +14,15 @@
 #include <vector>
 
 #include "appkit/appkit.h"
+#include "core/runs.h"
 #include "layout/geometry.h"
 #include "layout/screenfit.h"
-#include "core/runs.h"
 #include "reference/theorytext.h"
 #include "testsupport/theory.h"
 
 namespace {
 
-std::string dataPath(const std::string& relative)
-{
+std::string dataPath(const std::string& relative) {
     return std::string(TUTOR_DATA_DIR) + "/" + relative;
 }
 
@@ -31,38 +30,29 @@ using testsupport::kTheoryFile;
 using testsupport::kTheoryHeadings;
 const char kResultsLog[] = "Тесты/Список тестированных.txt";
 
-QByteArray readBytes(const std::string& path)
-{
+QByteArray readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return QByteArray::fromStdString(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-QString text(const std::string& cp1251)
-{
+QString text(const std::string& cp1251) {
     return appkit::fromCp1251(cp1251);
 }
 
-QByteArray say(const QString& message)
-{
+QByteArray say(const QString& message) {
     return message.toUtf8();
 }
 
-int textWidth(const std::string& caption)
-{
+int textWidth(const std::string& caption) {
     return QFontMetrics(screenfit::optionButtonFont()).horizontalAdvance(text(caption));
 }
 
 // A single "&" underlines the next letter and vanishes from the caption.
-bool hasLoneAmpersand(const std::string& s)
-{
+bool hasLoneAmpersand(const std::string& s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&')
-            continue;
-        if (i + 1 < s.size() && s[i + 1] == '&')
-            ++i;
-        else
-            return true;
+        if (s[i] != '&') continue;
+        if (i + 1 < s.size() && s[i + 1] == '&') ++i;
+        else return true;
     }
     return false;
 }
@@ -79,23 +69,19 @@ public:
     std::vector<Line> lines;
     std::vector<int> unfinished;  // line numbers of blocks that never reached "-"
 
-    void line(tutor::LineNo lineNo, tutor::LineRole role, int block, int, const std::string& bytes) override
-    {
+    void line(tutor::LineNo lineNo, tutor::LineRole role, int block, int, const std::string& bytes) override {
         lines.push_back({static_cast<int>(lineNo), role, block, bytes});
     }
     void unfinishedBlock(tutor::LineNo lineNo, int) override { unfinished.push_back(lineNo); }
 
-    int count(tutor::LineRole role, int block) const
-    {
+    int count(tutor::LineRole role, int block) const {
         int n = 0;
-        for (const Line& l : lines)
-            n += l.role == role && l.block == block;
+        for (const Line& l : lines) n += l.role == role && l.block == block;
         return n;
     }
 };
 
-QString topicName(int variant)
-{
+QString topicName(int variant) {
     return text(tutor::kTopicVariants[variant].testName);
 }
 
@@ -122,27 +108,23 @@ private slots:
     void theoryHeadings();
 };
 
-void DataCheck::initTestCase()
-{
+void DataCheck::initTestCase() {
     screenfit::installFontSubstitutes();
     // Every width below is only as good as the face it is measured in.
     QCOMPARE(QFontInfo(screenfit::questionFont()).family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(QFontInfo(screenfit::optionButtonFont()).family(), QStringLiteral("Liberation Serif"));
 }
 
-void DataCheck::textFile_data()
-{
+void DataCheck::textFile_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("theory") << QString::fromUtf8(kTheoryFile);
     QTest::newRow("general") << QString::fromUtf8(tutor::kGeneralTestPath);
-    for (const tutor::TopicVariant& v : tutor::kTopicVariants)
-        QTest::newRow(v.path) << QString::fromUtf8(v.path);
+    for (const tutor::TopicVariant& v : tutor::kTopicVariants) QTest::newRow(v.path) << QString::fromUtf8(v.path);
 }
 
 // Windows-1251 with CR LF, as the program and the teachers' editors expect,
 // and no invisible bytes that would make an answer differ from its option.
-void DataCheck::textFile()
-{
+void DataCheck::textFile() {
     QFETCH(QString, file);
     const QByteArray bytes = readBytes(dataPath(file.toStdString()));
     QVERIFY2(!bytes.isEmpty(), say(file + ": нет файла или он пуст"));
@@ -162,8 +144,9 @@ void DataCheck::textFile()
         QVERIFY2(!line.contains('\r'), say(where + ": одиночный CR внутри строки"));
         const QString decoded = text(line.toStdString());
         for (QChar c : decoded) {
-            QVERIFY2(c.category() != QChar::Other_Control,
-                     say(where + QStringLiteral(": управляющий символ U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+            QVERIFY2(
+                c.category() != QChar::Other_Control,
+                say(where + QStringLiteral(": управляющий символ U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
         }
         if (!decoded.isEmpty()) {
             QVERIFY2(!decoded.front().isSpace() && !decoded.back().isSpace(),
@@ -172,16 +155,14 @@ void DataCheck::textFile()
     }
 }
 
-void DataCheck::resultsLogPresentAndEmpty()
-{
+void DataCheck::resultsLogPresentAndEmpty() {
     // The program appends to the log and never creates it.
     std::ifstream in(dataPath(kResultsLog), std::ios::binary);
     QVERIFY2(in.is_open(), "нет файла «Тесты/Список тестированных.txt»");
     QCOMPARE(readBytes(dataPath(kResultsLog)).size(), 0);
 }
 
-void DataCheck::generalBank()
-{
+void DataCheck::generalBank() {
     const std::string path = dataPath(tutor::kGeneralTestPath);
     tutor::GeneralTestTable table;
     BankLines trace;
@@ -204,7 +185,8 @@ void DataCheck::generalBank()
         int matches = 0;
         for (int j = 1; j <= 3; ++j) {
             QVERIFY2(!t.Options[j].empty(), say(where + QStringLiteral(": пустой вариант %1").arg(j)));
-            QVERIFY2(!hasLoneAmpersand(t.Options[j]), say(where + QStringLiteral(": одиночный «&» в варианте %1").arg(j)));
+            QVERIFY2(!hasLoneAmpersand(t.Options[j]),
+                     say(where + QStringLiteral(": одиночный «&» в варианте %1").arg(j)));
             distinct.insert(t.Options[j]);
             if (t.Options[j] == t.Answer) {
                 ++matches;
@@ -220,12 +202,12 @@ void DataCheck::generalBank()
     }
     // A bank whose right option keeps its place teaches the place, not logic.
     for (int j = 1; j <= 3; ++j) {
-        QVERIFY2(rightAt[j] >= 5, say(QStringLiteral("верный вариант на месте %1 лишь в %2 вопросах").arg(j).arg(rightAt[j])));
+        QVERIFY2(rightAt[j] >= 5,
+                 say(QStringLiteral("верный вариант на месте %1 лишь в %2 вопросах").arg(j).arg(rightAt[j])));
     }
 }
 
-void DataCheck::generalBankFits()
-{
+void DataCheck::generalBankFits() {
     tutor::GeneralTestTable table;
     tutor::ReadGeneralBank(dataPath(tutor::kGeneralTestPath), table);
     for (int q = 1; q <= tutor::kGeneralQuestions; ++q) {
@@ -240,15 +222,12 @@ void DataCheck::generalBankFits()
     }
 }
 
-void DataCheck::topicBank_data()
-{
+void DataCheck::topicBank_data() {
     QTest::addColumn<int>("variant");
-    for (int i = 0; i < 4; ++i)
-        QTest::newRow(tutor::kTopicVariants[i].path) << i;
+    for (int i = 0; i < 4; ++i) QTest::newRow(tutor::kTopicVariants[i].path) << i;
 }
 
-void DataCheck::topicBank()
-{
+void DataCheck::topicBank() {
     QFETCH(int, variant);
     const tutor::TopicVariant& v = tutor::kTopicVariants[variant];
     tutor::TopicBank bank;
@@ -269,14 +248,14 @@ void DataCheck::topicBank()
         QVERIFY2(!t.Question.empty(), say(where + ": нет текста вопроса"));
         // Text lines are joined with nothing between them and edge blanks are
         // not allowed, so a second line would run into the first.
-        QVERIFY2(trace.count(tutor::LineRole::QuestionText, q) == 1,
-                 say(where + ": текст вопроса не в одной строке"));
+        QVERIFY2(trace.count(tutor::LineRole::QuestionText, q) == 1, say(where + ": текст вопроса не в одной строке"));
         QVERIFY2(!hasLoneAmpersand(t.Question), say(where + ": одиночный «&»"));
 
         std::set<std::string> options;
         for (int j = 1; j <= t.OptionCount; ++j) {
             QVERIFY2(!t.Options[j].empty(), say(where + QStringLiteral(": пустой вариант %1").arg(j)));
-            QVERIFY2(!hasLoneAmpersand(t.Options[j]), say(where + QStringLiteral(": одиночный «&» в варианте %1").arg(j)));
+            QVERIFY2(!hasLoneAmpersand(t.Options[j]),
+                     say(where + QStringLiteral(": одиночный «&» в варианте %1").arg(j)));
             options.insert(t.Options[j]);
         }
         QVERIFY2(int(options.size()) == t.OptionCount, say(where + ": варианты повторяются"));
@@ -301,20 +280,17 @@ void DataCheck::topicBank()
         const tutor::TTest& t = bank.Tests[4];
         QCOMPARE(t.OptionCount, 4);
         std::set<char> kinds;
-        for (int j = 1; j <= 4; ++j)
-            kinds.insert(t.Options[j].front());
+        for (int j = 1; j <= 4; ++j) kinds.insert(t.Options[j].front());
         QVERIFY2((kinds == std::set<char>{'A', 'I', 'E', 'O'}),
                  say(topicName(variant) + ": варианты вопроса 4 не называют виды A, I, E, O"));
     }
 }
 
-void DataCheck::topicBankFits_data()
-{
+void DataCheck::topicBankFits_data() {
     topicBank_data();
 }
 
-void DataCheck::topicBankFits()
-{
+void DataCheck::topicBankFits() {
     QFETCH(int, variant);
     tutor::TopicBank bank;
     tutor::ReadTopicBank(dataPath(tutor::kTopicVariants[variant].path), bank);
@@ -325,7 +301,8 @@ void DataCheck::topicBankFits()
         const tutor::TTest& t = bank.Tests[q];
         const QString where = topicName(variant) + QStringLiteral(", вопрос %1").arg(q);
         const int over = screenfit::topicQuestionOverlap(text(t.Question));
-        QVERIFY2(over <= 0, say(where + QStringLiteral(": текст вопроса заходит на утверждение на %1 пикс.").arg(over)));
+        QVERIFY2(over <= 0,
+                 say(where + QStringLiteral(": текст вопроса заходит на утверждение на %1 пикс.").arg(over)));
         for (int k = 1; k <= t.StatementCount; ++k) {
             const int down = screenfit::statementOverlap(text(t.Statements[k].Text));
             QVERIFY2(down <= 0,
@@ -341,12 +318,12 @@ void DataCheck::topicBankFits()
         }
     }
     // Question 6 has its buttons further left to give the longest options room.
-    QVERIFY2(widestQuestion == 6,
-             say(topicName(variant) + QStringLiteral(": самый длинный вариант в вопросе %1, а не 6").arg(widestQuestion)));
+    QVERIFY2(
+        widestQuestion == 6,
+        say(topicName(variant) + QStringLiteral(": самый длинный вариант в вопросе %1, а не 6").arg(widestQuestion)));
 }
 
-void DataCheck::theoryHeadings()
-{
+void DataCheck::theoryHeadings() {
     std::vector<std::string> lines;
     try {
         lines = tutor::loadTheoryLines(dataPath(kTheoryFile));
@@ -359,21 +336,21 @@ void DataCheck::theoryHeadings()
         const QString h = QString::fromUtf8(heading);
         std::vector<std::size_t> found;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (text(lines[i]) == h)
-                found.push_back(i);
+            if (text(lines[i]) == h) found.push_back(i);
         }
         QVERIFY2(found.size() == 1, say(QStringLiteral("заголовок «%1» встречается %2 раз").arg(h).arg(found.size())));
-        QVERIFY2(at.empty() || found[0] > at.back(), say(QStringLiteral("заголовок «%1» стоит не на своём месте").arg(h)));
+        QVERIFY2(at.empty() || found[0] > at.back(),
+                 say(QStringLiteral("заголовок «%1» стоит не на своём месте").arg(h)));
         at.push_back(found[0]);
     }
     at.push_back(lines.size());
     // A section cut down to a few lines cannot teach its topic.
     for (std::size_t s = 0; s + 1 < at.size(); ++s) {
         std::size_t chars = 0;
-        for (std::size_t i = at[s] + 1; i < at[s + 1]; ++i)
-            chars += lines[i].size();
-        QVERIFY2(chars >= 3000, say(QStringLiteral("раздел «%1»: всего %2 знаков")
-                                        .arg(QString::fromUtf8(kTheoryHeadings[s])).arg(chars)));
+        for (std::size_t i = at[s] + 1; i < at[s + 1]; ++i) chars += lines[i].size();
+        QVERIFY2(
+            chars >= 3000,
+            say(QStringLiteral("раздел «%1»: всего %2 знаков").arg(QString::fromUtf8(kTheoryHeadings[s])).arg(chars)));
     }
 }
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/input_file.h"
 #include "core/runs.h"
+#include "fuzz/input_file.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         tutor::ReadGeneralBank(path, table, &trace);
     } catch (const tutor::IoError&) {
-    } catch (const tutor::BankError&) {
-    }
+    } catch (const tutor::BankError&) {}
     return 0;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/input_file.h"
 #include "core/cp1251.h"
 #include "core/resultslog.h"
+#include "fuzz/input_file.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ struct Told : tutor::LogSink {
         ++(r.enc == tutor::LogEncoding::Utf8 ? counted.utf8 : counted.cp1251);
         if (!r.valid && r.enc != tutor::LogEncoding::Utf8) __builtin_trap();
         std::string e = "r" + std::to_string(r.line) + ":" + std::to_string(r.mark);
-        for (std::string_view field : {r.surname, r.firstName, r.test, r.grade, r.date})
-            e.append(1, '|').append(field);
+        for (std::string_view field : {r.surname, r.firstName, r.test, r.grade, r.date}) e.append(1, '|').append(field);
         events.push_back(std::move(e));
     }
     void problem(const tutor::LogProblem& p) override {

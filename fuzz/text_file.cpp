@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/input_file.h"
 #include "core/textfile.h"
+#include "fuzz/input_file.h"
 
 namespace {
 

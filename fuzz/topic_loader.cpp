@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/runs.h"
 #include "core/tests/fake_view.h"
 #include "fuzz/input_file.h"
-#include "core/runs.h"
 
 namespace {
 

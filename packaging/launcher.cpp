@@ -30,8 +30,7 @@ const QString kTitle = QStringLiteral("Тестовая программа");
 
 // Said on stderr always, and in a box when someone can see one: a menu
 // start has no terminal.
-int fail(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, const QString& text)
-{
+int fail(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, const QString& text) {
     std::fprintf(stderr, "logic-tutor: %s\n", text.toLocal8Bit().constData());
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     // Offscreen, a box would wait for a click nobody can give.
@@ -46,8 +45,7 @@ int fail(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, const Q
 
 // --help and --version are answered before anything else is done; no other
 // argument is taken, so nothing is started on a mistyped one.
-int commandLine(int argc, char** argv)
-{
+int commandLine(int argc, char** argv) {
     cli::Parser parser({QStringLiteral("logic-tutor"), QStringLiteral("[ПАРАМЕТР...]"),
                         QStringLiteral("Запускает учебное пособие по логике в папке с теорией, банками вопросов и "
                                        "журналом результатов: в папке LOGIC_TUTOR_DIR, если переменная задана "
@@ -60,10 +58,17 @@ int commandLine(int argc, char** argv)
                                        "вызове — с кодом 2.")});
     const std::vector<std::string> args(argv + 1, argv + argc);
     switch (parser.parse(args)) {
-    case cli::Parser::Outcome::Help: std::fputs(parser.helpText().c_str(), stdout); return 0;
-    case cli::Parser::Outcome::Version: std::fputs(parser.versionText().c_str(), stdout); return 0;
-    case cli::Parser::Outcome::Error: std::fputs(parser.errorText(parser.error()).c_str(), stderr); return 2;
-    case cli::Parser::Outcome::Run: break;
+        case cli::Parser::Outcome::Help:
+            std::fputs(parser.helpText().c_str(), stdout);
+            return 0;
+        case cli::Parser::Outcome::Version:
+            std::fputs(parser.versionText().c_str(), stdout);
+            return 0;
+        case cli::Parser::Outcome::Error:
+            std::fputs(parser.errorText(parser.error()).c_str(), stderr);
+            return 2;
+        case cli::Parser::Outcome::Run:
+            break;
     }
     if (!parser.positional().empty()) {
         std::fputs(parser.errorText("лишний аргумент «" + parser.positional().front() + "»").c_str(), stderr);
@@ -74,18 +79,15 @@ int commandLine(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (const int code = commandLine(argc, argv); code >= 0)
-        return code;
+int main(int argc, char** argv) {
+    if (const int code = commandLine(argc, argv); code >= 0) return code;
     auto app = std::make_unique<QCoreApplication>(argc, argv);
 
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString shipped = QDir::cleanPath(bin.filePath(QStringLiteral(TUTOR_DATA_FROM_BIN)));
     const QString program = QDir::cleanPath(bin.filePath(QStringLiteral(TUTOR_PROGRAM_FROM_BIN)));
     const appkit::WorkingFolder chosen = appkit::chooseWorkingFolder(shipped);
-    if (!chosen.error.isEmpty())
-        return fail(app, argc, argv, chosen.error);
+    if (!chosen.error.isEmpty()) return fail(app, argc, argv, chosen.error);
     const QString& folder = chosen.path;
 
     if (::chdir(QFile::encodeName(folder).constData()) != 0)
@@ -96,7 +98,7 @@ int main(int argc, char** argv)
     char* const programArgv[] = {const_cast<char*>(path.constData()), nullptr};
     ::execv(path.constData(), programArgv);
     const int error = errno;
-    return fail(app, argc, argv,
-                QStringLiteral("Не удалось запустить «%1»: %2.")
-                    .arg(program, QString::fromLocal8Bit(std::strerror(error))));
+    return fail(
+        app, argc, argv,
+        QStringLiteral("Не удалось запустить «%1»: %2.").arg(program, QString::fromLocal8Bit(std::strerror(error))));
 }

@@ -35,8 +35,7 @@ constexpr int kZoomPixels = 2;
 constexpr int kZoomMin = -2;  // 7 pixels
 constexpr int kZoomMax = 18;  // 47 pixels
 
-QAction* shortcut(QWidget* window, const QList<QKeySequence>& keys, std::function<void()> handler)
-{
+QAction* shortcut(QWidget* window, const QList<QKeySequence>& keys, std::function<void()> handler) {
     auto* action = new QAction(window);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -47,9 +46,7 @@ QAction* shortcut(QWidget* window, const QList<QKeySequence>& keys, std::functio
 
 }  // namespace
 
-TForm5::TForm5(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-{
+TForm5::TForm5(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Теория"));
     setWindowIcon(appkit::programIcon());
@@ -69,15 +66,22 @@ TForm5::TForm5(QWidget* parent)
     const QFont mark = screenfit::pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
 
     Label11 = appkit::fixedLabel(this, "Label11", QStringLiteral("Содержание :"), {16, 24, 117, 22}, heading, Qt::red);
-    Label1 = appkit::fixedLabel(this, "Label1", QStringLiteral("1. Логика как наука"), {40, 64, 145, 19}, entry, Qt::red);
-    Label2 = appkit::fixedLabel(this, "Label2", QStringLiteral("2. Основные законы логики"), {40, 104, 203, 19}, entry, Qt::red);
+    Label1 =
+        appkit::fixedLabel(this, "Label1", QStringLiteral("1. Логика как наука"), {40, 64, 145, 19}, entry, Qt::red);
+    Label2 = appkit::fixedLabel(this, "Label2", QStringLiteral("2. Основные законы логики"), {40, 104, 203, 19}, entry,
+                                Qt::red);
     Label3 = appkit::fixedLabel(this, "Label3", QStringLiteral("3. Понятие"), {40, 144, 79, 19}, entry, Qt::red);
     Label4 = appkit::fixedLabel(this, "Label4", QStringLiteral("4. Суждение"), {40, 184, 89, 19}, entry, Qt::red);
-    Label7 = appkit::fixedLabel(this, "Label7", QStringLiteral("5. Дедуктивное умозаключение"), {40, 224, 229, 19}, entry, Qt::red);
-    Label8 = appkit::fixedLabel(this, "Label8", QStringLiteral("6. Виды дедуктивных умозаключений"), {40, 264, 277, 19}, entry, Qt::red);
-    Label9 = appkit::fixedLabel(this, "Label9", QStringLiteral("7. Индуктивные умозаключения"), {40, 304, 237, 19}, entry, Qt::red);
-    Label6 = appkit::fixedLabel(this, "Label6", QStringLiteral("8. Доказательство"), {40, 344, 131, 19}, entry, Qt::red);
-    Label10 = appkit::fixedLabel(this, "Label10", QStringLiteral("9. Общие требования к спору"), {40, 384, 210, 19}, entry, Qt::red);
+    Label7 = appkit::fixedLabel(this, "Label7", QStringLiteral("5. Дедуктивное умозаключение"), {40, 224, 229, 19},
+                                entry, Qt::red);
+    Label8 = appkit::fixedLabel(this, "Label8", QStringLiteral("6. Виды дедуктивных умозаключений"), {40, 264, 277, 19},
+                                entry, Qt::red);
+    Label9 = appkit::fixedLabel(this, "Label9", QStringLiteral("7. Индуктивные умозаключения"), {40, 304, 237, 19},
+                                entry, Qt::red);
+    Label6 =
+        appkit::fixedLabel(this, "Label6", QStringLiteral("8. Доказательство"), {40, 344, 131, 19}, entry, Qt::red);
+    Label10 = appkit::fixedLabel(this, "Label10", QStringLiteral("9. Общие требования к спору"), {40, 384, 210, 19},
+                                 entry, Qt::red);
     Label5 = appkit::fixedLabel(this, "Label5", QStringLiteral("10. Аналогия"), {40, 424, 94, 19}, entry, Qt::red);
     Label12 = appkit::fixedLabel(this, "Label12", QStringLiteral("?"), {152, 472, 19, 37}, mark, Qt::red);
     Label13 = appkit::fixedLabel(this, "Label13", QStringLiteral("?"), {216, 536, 19, 37}, mark, Qt::red);
@@ -144,8 +148,7 @@ TForm5::TForm5(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-bool TForm5::eventFilter(QObject* watched, QEvent* event)
-{
+bool TForm5::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
@@ -160,78 +163,71 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event)
     if (watched == Memo1 && event->type() == QEvent::KeyPress) {
         // Tab types a tab in the text box; Ctrl+Tab leaves it, as in other editors.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & Qt::ControlModifier
-            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        if (key->modifiers() & Qt::ControlModifier && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }
     if (watched == Memo1->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (!(wheel->modifiers() & Qt::ControlModifier))
-            return false;
+        if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
         // Fine-grained wheels send parts of a notch: a step per whole notch.
         wheelDelta_ += wheel->angleDelta().y();
         const int steps = wheelDelta_ / QWheelEvent::DefaultDeltasPerStep;
         wheelDelta_ -= steps * QWheelEvent::DefaultDeltasPerStep;
-        if (steps)
-            Zoom(steps);
+        if (steps) Zoom(steps);
         return true;
     }
     auto* entry = qobject_cast<QLabel*>(watched);
     if (!entry || std::find(contents_.begin(), contents_.end(), entry) == contents_.end())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && entry->rect().contains(mouse->position().toPoint())) {
-            GoToSection(entry);
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress:
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            GoToSection(entry);
-            return true;
-        default:
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && entry->rect().contains(mouse->position().toPoint())) {
+                GoToSection(entry);
+                return true;
+            }
             break;
         }
-        break;
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        // Labels draw no focus frame: the entry with the focus is underlined.
-        QFont font = entry->font();
-        font.setUnderline(event->type() == QEvent::FocusIn);
-        entry->setFont(font);
-        break;
-    }
-    default:
-        break;
+        case QEvent::KeyPress:
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                case Qt::Key_Space:
+                    GoToSection(entry);
+                    return true;
+                default:
+                    break;
+            }
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // Labels draw no focus frame: the entry with the focus is underlined.
+            QFont font = entry->font();
+            font.setUnderline(event->type() == QEvent::FocusIn);
+            entry->setFont(font);
+            break;
+        }
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm5::GoToSection(QLabel* entry)
-{
+void TForm5::GoToSection(QLabel* entry) {
     goTo(theory::headingBlock(Memo1->document(), entry->text()));
 }
 
-void TForm5::ShowPassage(const QString& question, const QString& answer)
-{
+void TForm5::ShowPassage(const QString& question, const QString& answer) {
     show();
     raise();
     activateWindow();
     goTo(theory::passageBlock(Memo1->document(), question, answer));
 }
 
-void TForm5::goTo(const QTextBlock& heading)
-{
-    if (!heading.isValid())
-        return;
+void TForm5::goTo(const QTextBlock& heading) {
+    if (!heading.isValid()) return;
     // From the end, bringing the caret into view scrolls up just far enough
     // to put its line at the top of the box.
     QScrollBar* bar = Memo1->verticalScrollBar();
@@ -242,8 +238,7 @@ void TForm5::goTo(const QTextBlock& heading)
     Memo1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm5::OpenFind()
-{
+void TForm5::OpenFind() {
     if (Edit1->isHidden()) {
         // Its clear button is made when the field is first opened, not at start-up.
         Edit1->setClearButtonEnabled(true);
@@ -255,10 +250,8 @@ void TForm5::OpenFind()
     Edit1->selectAll();
 }
 
-void TForm5::CloseFind()
-{
-    if (Edit1->isHidden())
-        return;
+void TForm5::CloseFind() {
+    if (Edit1->isHidden()) return;
     Edit1->hide();
     closeFind_->setEnabled(false);
     Memo1->setGeometry(kMemoBounds);
@@ -266,8 +259,7 @@ void TForm5::CloseFind()
     Memo1->ensureCursorVisible();
 }
 
-void TForm5::FindNext()
-{
+void TForm5::FindNext() {
     if (Edit1->isHidden() && Edit1->text().isEmpty()) {
         OpenFind();
         return;
@@ -275,8 +267,7 @@ void TForm5::FindNext()
     find(false);
 }
 
-void TForm5::FindPrevious()
-{
+void TForm5::FindPrevious() {
     if (Edit1->isHidden() && Edit1->text().isEmpty()) {
         OpenFind();
         return;
@@ -284,11 +275,9 @@ void TForm5::FindPrevious()
     find(true);
 }
 
-void TForm5::find(bool backward)
-{
-    const QTextCursor found =
-        theory::findMatch(Memo1->document(), Edit1->text(), Memo1->textCursor(),
-                          backward ? theory::Direction::Backward : theory::Direction::Forward);
+void TForm5::find(bool backward) {
+    const QTextCursor found = theory::findMatch(Memo1->document(), Edit1->text(), Memo1->textCursor(),
+                                                backward ? theory::Direction::Backward : theory::Direction::Forward);
     const bool missing = found.isNull() && !Edit1->text().isEmpty();
     QPalette pal = Edit1->palette();
     pal.setColor(QPalette::Base, missing ? QColor(255, 200, 200) : QColor(Qt::white));
@@ -304,34 +293,28 @@ void TForm5::find(bool backward)
     Memo1->ensureCursorVisible();
 }
 
-void TForm5::Zoom(int steps)
-{
+void TForm5::Zoom(int steps) {
     setZoom(std::clamp(zoomStep_ + steps, kZoomMin, kZoomMax));
 }
 
-void TForm5::ZoomReset()
-{
+void TForm5::ZoomReset() {
     setZoom(0);
 }
 
-void TForm5::setZoom(int step)
-{
-    if (step == zoomStep_)
-        return;
+void TForm5::setZoom(int step) {
+    if (step == zoomStep_) return;
     zoomStep_ = step;
     QFont font = this->font();
     font.setPixelSize(kFontPixels + kZoomPixels * step);
     Memo1->setFont(step == 0 ? this->font() : font);
 }
 
-void TForm5::changeEvent(QEvent* event)
-{
+void TForm5::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     appkit::placeWhenRestored(this, event, kRestoredPos, kRestoredSize, appkit::SizeOf::Frame);
 }
 
-void TForm5::setVisible(bool visible)
-{
+void TForm5::setVisible(bool visible) {
     if (visible && !isVisible()) {
         appkit::guarded([this] { FormShow(); });
         if (memoPending_) {
@@ -343,29 +326,24 @@ void TForm5::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-QString TForm5::boxText() const
-{
+QString TForm5::boxText() const {
     // The raw text, as toPlainText() would turn a no-break space into a space.
     QString raw = Memo1->document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, u'\n');
     return raw;
 }
 
-void TForm5::FormShow()
-{
-    if (!tutor::theoryFileExists(kTheoryFile))
-        return;
+void TForm5::FormShow() {
+    if (!tutor::theoryFileExists(kTheoryFile)) return;
     const std::vector<std::string> lines = tutor::loadTheoryLines(kTheoryFile);
     std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i)
-            joined += '\n';
+        if (i) joined += '\n';
         joined += lines[i];
     }
     const QString text = appkit::fromCp1251(joined);
     // An edited box may have been edited back to the same text.
-    if (Memo1->document()->isModified() ? text == boxText() : text == shownText_)
-        return;
+    if (Memo1->document()->isModified() ? text == boxText() : text == shownText_) return;
     shownText_ = text;
     memoPending_ = false;
     // setPlainText also clears the modified flag, puts the caret at the

@@ -24,8 +24,7 @@ namespace {
 const QColor kInk(20, 20, 20);
 const QColor kShade(120, 170, 225);
 
-QFont serif(int pixelSize, bool bold, bool italic = false)
-{
+QFont serif(int pixelSize, bool bold, bool italic = false) {
     QFont font(QStringLiteral("Liberation Serif"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -33,16 +32,14 @@ QFont serif(int pixelSize, bool bold, bool italic = false)
     return font;
 }
 
-QPainterPath circle(QPointF centre, qreal radius)
-{
+QPainterPath circle(QPointF centre, qreal radius) {
     QPainterPath path;
     path.addEllipse(centre, radius, radius);
     return path;
 }
 
 // Drawn on a 48-unit grid and scaled, so every size is the same picture.
-QImage drawIcon(int size = 48)
-{
+QImage drawIcon(int size = 48) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -70,8 +67,7 @@ QImage drawIcon(int size = 48)
     return image;
 }
 
-QImage drawBackground()
-{
+QImage drawBackground() {
     const int w = 1280, h = 800;
     QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
@@ -116,8 +112,7 @@ struct Cell {
     bool oneLabel = false;  // coinciding terms carry "S, P" at sLabel
 };
 
-void drawCell(QPainter& painter, const Cell& cell)
-{
+void drawCell(QPainter& painter, const Cell& cell) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(kShade);
     painter.drawPath(cell.shaded);
@@ -140,8 +135,7 @@ void drawCell(QPainter& painter, const Cell& cell)
 }
 
 // Centre c of a cell; each function gives one relation of the terms.
-Cell inside(QPointF c, bool sInsideP, bool shadeInner)
-{
+Cell inside(QPointF c, bool sInsideP, bool shadeInner) {
     const QPainterPath outer = circle(c + QPointF(0, 0), 30);
     const QPainterPath inner = circle(c + QPointF(-8, 4), 14);
     Cell cell;
@@ -155,8 +149,7 @@ Cell inside(QPointF c, bool sInsideP, bool shadeInner)
     return cell;
 }
 
-Cell coincide(QPointF c)
-{
+Cell coincide(QPointF c) {
     Cell cell;
     cell.s = circle(c, 28);
     cell.p = cell.s;
@@ -168,23 +161,27 @@ Cell coincide(QPointF c)
 
 enum class Part { Common, SOutsideP, WholeS };
 
-Cell overlap(QPointF c, Part shaded)
-{
+Cell overlap(QPointF c, Part shaded) {
     Cell cell;
     cell.s = circle(c + QPointF(-13, 0), 23);
     cell.p = circle(c + QPointF(13, 0), 23);
     switch (shaded) {
-    case Part::Common: cell.shaded = cell.s.intersected(cell.p); break;
-    case Part::SOutsideP: cell.shaded = cell.s.subtracted(cell.p); break;
-    case Part::WholeS: cell.shaded = cell.s; break;
+        case Part::Common:
+            cell.shaded = cell.s.intersected(cell.p);
+            break;
+        case Part::SOutsideP:
+            cell.shaded = cell.s.subtracted(cell.p);
+            break;
+        case Part::WholeS:
+            cell.shaded = cell.s;
+            break;
     }
     cell.sLabel = c + QPointF(-24, 0);
     cell.pLabel = c + QPointF(24, 0);
     return cell;
 }
 
-Cell apart(QPointF c, qreal halfGap)
-{
+Cell apart(QPointF c, qreal halfGap) {
     Cell cell;
     cell.s = circle(c + QPointF(-halfGap, 0), 19);
     cell.p = circle(c + QPointF(halfGap, 0), 19);
@@ -194,8 +191,7 @@ Cell apart(QPointF c, qreal halfGap)
     return cell;
 }
 
-QImage drawDiagram()
-{
+QImage drawDiagram() {
     const int w = 255, h = 308;
     const int rowHead = 35, colHead = 28;
     const qreal colW = (w - rowHead) / 2.0;  // 110
@@ -224,11 +220,9 @@ QImage drawDiagram()
     // Headings.
     p.setFont(serif(18, true));
     for (int col = 0; col < 2; ++col) {
-        p.drawText(QRectF(rowHead + col * colW, 0, colW, colHead), Qt::AlignCenter,
-                   QString::number(col + 1));
+        p.drawText(QRectF(rowHead + col * colW, 0, colW, colHead), Qt::AlignCenter, QString::number(col + 1));
     }
-    const QString rows[] = {QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("E"),
-                            QStringLiteral("O")};
+    const QString rows[] = {QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("E"), QStringLiteral("O")};
     for (int r = 0; r < 4; ++r) {
         p.drawText(QRectF(0, colHead + r * rowH, rowHead, rowH), Qt::AlignCenter, rows[r]);
     }
@@ -239,10 +233,13 @@ QImage drawDiagram()
     // Shaded: the part of S the judgment speaks of.
     const QPointF acrossRowE = (centre(rowE, 0) + centre(rowE, 1)) / 2;
     const Cell cells[] = {
-        inside(centre(0, 0), true, true), coincide(centre(0, 1)),                   // all S are P
-        overlap(centre(1, 0), Part::Common), inside(centre(1, 1), false, true),     // some S are P
-        apart(acrossRowE, 45),                                                      // no S is P
-        overlap(centre(3, 0), Part::SOutsideP), inside(centre(3, 1), false, false),  // some S are not P
+        inside(centre(0, 0), true, true),
+        coincide(centre(0, 1)),  // all S are P
+        overlap(centre(1, 0), Part::Common),
+        inside(centre(1, 1), false, true),  // some S are P
+        apart(acrossRowE, 45),              // no S is P
+        overlap(centre(3, 0), Part::SOutsideP),
+        inside(centre(3, 1), false, false),  // some S are not P
     };
     for (const Cell& cell : cells) drawCell(p, cell);
     return image;
@@ -250,8 +247,7 @@ QImage drawDiagram()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc == 3 && QByteArray(argv[1]) == "--icons") {

@@ -20,15 +20,14 @@ constexpr char kDefaultLog[] = "Тесты/Список тестированны
 
 const cli::Tool kTool{
     QStringLiteral("logic-results"), QStringLiteral("[ПАРАМЕТР...] [ЖУРНАЛ...]"),
-    QStringLiteral(
-        "Читает журнал результатов и выводит его записи таблицей. Без ЖУРНАЛА читает «Тесты/Список "
-        "тестированных.txt» текущей папки, а если его там нет — журнал самой программы: в папке "
-        "LOGIC_TUTOR_DIR, если переменная задана, иначе в папке пользователя ($XDG_DATA_HOME/logic-tutor, "
-        "обычно ~/.local/share/logic-tutor), и говорит в stderr, какой файл прочитан. Несколько журналов "
-        "читаются один за другим.\n"
-        "\n"
-        "Замечания о журнале выводятся в stderr строками «ФАЙЛ:СТРОКА: текст»; испорченная запись "
-        "пропускается, остальные читаются."),
+    QStringLiteral("Читает журнал результатов и выводит его записи таблицей. Без ЖУРНАЛА читает «Тесты/Список "
+                   "тестированных.txt» текущей папки, а если его там нет — журнал самой программы: в папке "
+                   "LOGIC_TUTOR_DIR, если переменная задана, иначе в папке пользователя ($XDG_DATA_HOME/logic-tutor, "
+                   "обычно ~/.local/share/logic-tutor), и говорит в stderr, какой файл прочитан. Несколько журналов "
+                   "читаются один за другим.\n"
+                   "\n"
+                   "Замечания о журнале выводятся в stderr строками «ФАЙЛ:СТРОКА: текст»; испорченная запись "
+                   "пропускается, остальные читаются."),
     QStringLiteral("Отборы по тесту, ученику и датам можно сочетать; --test и --student можно повторять.\n"
                    "\n"
                    "Код выхода:\n"
@@ -50,8 +49,7 @@ std::string defaultLog(std::ostream& err, bool items) {
         folder = QDir(base).filePath(QStringLiteral("logic-tutor"));
     }
     const std::string log = QDir(folder).filePath(QString::fromStdString(name)).toStdString();
-    err << "logic-results: в текущей папке нет журнала «" << name << "»; читается журнал программы: " << log
-        << "\n";
+    err << "logic-results: в текущей папке нет журнала «" << name << "»; читается журнал программы: " << log << "\n";
     return log;
 }
 
@@ -104,14 +102,21 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     parser.add(from, QStringLiteral("дата"));
     parser.add(to, QStringLiteral("дата"));
     switch (parser.parse(args)) {
-    case cli::Parser::Outcome::Help: out << parser.helpText(); return 0;
-    case cli::Parser::Outcome::Version: out << parser.versionText(); return 0;
-    case cli::Parser::Outcome::Error: err << parser.errorText(ForTerminal(parser.error())); return 2;
-    case cli::Parser::Outcome::Run: break;
+        case cli::Parser::Outcome::Help:
+            out << parser.helpText();
+            return 0;
+        case cli::Parser::Outcome::Version:
+            out << parser.versionText();
+            return 0;
+        case cli::Parser::Outcome::Error:
+            err << parser.errorText(ForTerminal(parser.error()));
+            return 2;
+        case cli::Parser::Outcome::Run:
+            break;
     }
     const int formats = parser.isSet(csv) + parser.isSet(json) + parser.isSet(html);
     if (formats > 1) return err << parser.errorText("можно выбрать только один из --csv, --json, --html"), 2;
-    const Format format = parser.isSet(csv) ? Format::Csv
+    const Format format = parser.isSet(csv)    ? Format::Csv
                           : parser.isSet(json) ? Format::Json
                           : parser.isSet(html) ? Format::Html
                                                : Format::Table;
@@ -125,7 +130,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         const std::string text = parser.value(*option);
         *end = ParseDateArgument(text);
         if (!*end)
-            return err << parser.errorText("дата «" + ForTerminal(text) + "» не прочитана: пишите ДД.ММ.ГГГГ или "
+            return err << parser.errorText("дата «" + ForTerminal(text) +
+                                           "» не прочитана: пишите ДД.ММ.ГГГГ или "
                                            "ГГГГ-ММ-ДД"),
                    2;
     }
@@ -145,24 +151,30 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         Source src(files, latest, err);
         src.setFilter(filter);
         switch (format) {
-        case Format::Table: summary ? WriteSummaryTable(src, out) : WriteTable(src, out); break;
-        // Records left out by a filter take the one-pass path.
-        case Format::Csv: summary ? WriteSummaryCsv(src, out) : WriteCsv(src, out, latest || filter.active()); break;
-        case Format::Json: WriteJson(src, out, summary); break;
-        case Format::Html: {
-            std::ofstream page(htmlFile, std::ios::binary | std::ios::trunc);
-            if (!page) {
-                err << htmlFile << ":0: не удаётся создать страницу\n";
-                return 2;
+            case Format::Table:
+                summary ? WriteSummaryTable(src, out) : WriteTable(src, out);
+                break;
+            // Records left out by a filter take the one-pass path.
+            case Format::Csv:
+                summary ? WriteSummaryCsv(src, out) : WriteCsv(src, out, latest || filter.active());
+                break;
+            case Format::Json:
+                WriteJson(src, out, summary);
+                break;
+            case Format::Html: {
+                std::ofstream page(htmlFile, std::ios::binary | std::ios::trunc);
+                if (!page) {
+                    err << htmlFile << ":0: не удаётся создать страницу\n";
+                    return 2;
+                }
+                WriteHtml(src, page, summary);
+                page.close();
+                if (!page) {
+                    err << htmlFile << ":0: страница записана не полностью\n";
+                    return 2;
+                }
+                break;
             }
-            WriteHtml(src, page, summary);
-            page.close();
-            if (!page) {
-                err << htmlFile << ":0: страница записана не полностью\n";
-                return 2;
-            }
-            break;
-        }
         }
         out.flush();
         if (!out) {
@@ -171,8 +183,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (const Row* r = src.firstUndated())
             err << "logic-results: записей, дату которых не удалось прочитать, вне отбора по датам: " << src.undated()
-                << " (первая — " << src.files()[r->file] << ":" << r->line << ", «" << ForTerminal(r->date)
-                << "»)\n";
+                << " (первая — " << src.files()[r->file] << ":" << r->line << ", «" << ForTerminal(r->date) << "»)\n";
         return TellWaiting(files, src.exitStatus(), err);
     } catch (const std::exception& e) {
         err << "logic-results: " << e.what() << "\n";

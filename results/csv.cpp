@@ -83,7 +83,9 @@ void row(std::string& out, const std::string_view (&texts)[5], const ToUtf8* con
 
 void WriteCsv(Source& src, std::ostream& out, bool latest) {
     const bool several = src.files().size() > 1;
-    std::string buf = "\xEF\xBB\xBF" "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка";
+    std::string buf =
+        "\xEF\xBB\xBF"
+        "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка";
     if (several) buf += ";Файл";
     buf += "\r\n";
     auto write = [&](std::string& text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); };
@@ -113,8 +115,9 @@ void WriteCsv(Source& src, std::ostream& out, bool latest) {
 void WriteSummaryCsv(Source& src, std::ostream& out) {
     Summariser s;
     src.visit([&](const Row& r) { s.add(r); });
-    std::string buf = "\xEF\xBB\xBF"
-                      "Тест;Отлично;Хорошо;Удовлетворительно;Неудовлетворительно;Без отметки;Всего;Средняя отметка\r\n";
+    std::string buf =
+        "\xEF\xBB\xBF"
+        "Тест;Отлично;Хорошо;Удовлетворительно;Неудовлетворительно;Без отметки;Всего;Средняя отметка\r\n";
     for (const TestSummary& t : s.take()) {
         field(buf, t.test);
         for (int m : {5, 4, 3, 2, 0}) {

@@ -11,9 +11,13 @@ namespace results {
 
 namespace {
 
-QString simplified(const std::string& s) { return QString::fromStdString(s).simplified(); }
+QString simplified(const std::string& s) {
+    return QString::fromStdString(s).simplified();
+}
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 std::optional<QDate> parse(const std::string& text, std::initializer_list<const char*> formats) {
     // The program's own form, without the cost of a format.
@@ -45,11 +49,13 @@ std::optional<QDate> parse(const std::string& text, std::initializer_list<const 
 }  // namespace
 
 std::optional<QDate> ParseLogDate(const std::string& text) {
-    return parse(text, {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "yyyy-MM-dd", "M/d/yy", "M/d/yyyy", "d MMM yyyy",
-                        "dd/MM/yyyy"});
+    return parse(
+        text, {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "yyyy-MM-dd", "M/d/yy", "M/d/yyyy", "d MMM yyyy", "dd/MM/yyyy"});
 }
 
-std::optional<QDate> ParseDateArgument(const std::string& text) { return parse(text, {"d.M.yyyy", "yyyy-M-d"}); }
+std::optional<QDate> ParseDateArgument(const std::string& text) {
+    return parse(text, {"d.M.yyyy", "yyyy-M-d"});
+}
 
 bool Filter::matches(const Row& r) const {
     if (!tests.empty()) {

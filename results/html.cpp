@@ -16,7 +16,9 @@ constexpr std::size_t kFlushAt = 1 << 20;
 
 // Names of files and messages: a name need not be UTF-8, and Qt's reading
 // of one that is not is kept.
-std::string esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+std::string esc(const std::string& s) {
+    return QString::fromStdString(s).toHtmlEscaped().toStdString();
+}
 
 // What QString::toHtmlEscaped replaces; the records' texts are converted
 // and escaped straight from the log's bytes (ToUtf8 gives valid UTF-8 only,
@@ -34,11 +36,20 @@ void text(std::string& out, std::string_view bytes, const ToUtf8& utf8) {
     out.resize(at);
     for (char c : converted) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -111,8 +122,8 @@ void chart(std::ostream& out, const TestSummary& t) {
         std::size_t n = t.byMark[b.mark];
         if (!n) continue;
         int h = std::max(1, static_cast<int>(n * plotH / top));
-        out << "<rect class=\"bar\" data-mark=\"" << b.mark << "\" x=\"" << x << "\" y=\"" << base - h
-            << "\" width=\"" << barW << "\" height=\"" << h << "\" fill=\"" << b.colour << "\"/>\n";
+        out << "<rect class=\"bar\" data-mark=\"" << b.mark << "\" x=\"" << x << "\" y=\"" << base - h << "\" width=\""
+            << barW << "\" height=\"" << h << "\" fill=\"" << b.colour << "\"/>\n";
         out << "<text x=\"" << x + barW / 2 << "\" y=\"" << base - h - 4 << "\" text-anchor=\"middle\">" << n
             << "</text>\n";
         out << "<text x=\"" << x + barW / 2 << "\" y=\"" << base + 14 << "\" text-anchor=\"middle\">" << b.label

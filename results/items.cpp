@@ -23,8 +23,8 @@ struct Outcome {
     bool right = false;
 };
 struct Taken {
-    std::string student;  // surname and first name, for --latest
-    int total = 0;        // statements (general: questions) right
+    std::string student;                           // surname and first name, for --latest
+    int total = 0;                                 // statements (general: questions) right
     std::map<std::pair<int, int>, Outcome> items;  // (question, statement) -> outcome; statement 0: the question
 };
 // What the latest record says of an item.
@@ -59,7 +59,8 @@ public:
         : report_(report), tests_(tests), index_(index), file_(file), filter_(filter), err_(err) {}
 
     void encoding(tutor::AnswersEncoding enc) override {
-        utf8_.setSource(enc == tutor::AnswersEncoding::Utf8 ? tutor::LogEncoding::Utf8 : tutor::LogEncoding::Windows1251);
+        utf8_.setSource(enc == tutor::AnswersEncoding::Utf8 ? tutor::LogEncoding::Utf8
+                                                            : tutor::LogEncoding::Windows1251);
     }
     void problem(const tutor::AnswersProblem& p) override {
         Problem pr{file_, p.line, problemText(p)};
@@ -202,22 +203,32 @@ TestItems summarise(const TestData& t, bool latest) {
 
 const char* FlagText(ItemFlag f) {
     switch (f) {
-    case ItemFlag::AlmostNobodyRight: return "почти никто не ответил верно";
-    case ItemFlag::AlmostEverybodyRight: return "почти все ответили верно";
-    case ItemFlag::NegativeDiscrimination: return "слабые отвечают верно чаще сильных";
-    case ItemFlag::WrongOptionPreferred: return "неверный вариант выбирают чаще верного";
-    case ItemFlag::NoRightOption: return "ответ не совпадает ни с одним вариантом";
+        case ItemFlag::AlmostNobodyRight:
+            return "почти никто не ответил верно";
+        case ItemFlag::AlmostEverybodyRight:
+            return "почти все ответили верно";
+        case ItemFlag::NegativeDiscrimination:
+            return "слабые отвечают верно чаще сильных";
+        case ItemFlag::WrongOptionPreferred:
+            return "неверный вариант выбирают чаще верного";
+        case ItemFlag::NoRightOption:
+            return "ответ не совпадает ни с одним вариантом";
     }
     return "";
 }
 
 const char* FlagId(ItemFlag f) {
     switch (f) {
-    case ItemFlag::AlmostNobodyRight: return "almost_nobody_right";
-    case ItemFlag::AlmostEverybodyRight: return "almost_everybody_right";
-    case ItemFlag::NegativeDiscrimination: return "negative_discrimination";
-    case ItemFlag::WrongOptionPreferred: return "wrong_option_preferred";
-    case ItemFlag::NoRightOption: return "no_right_option";
+        case ItemFlag::AlmostNobodyRight:
+            return "almost_nobody_right";
+        case ItemFlag::AlmostEverybodyRight:
+            return "almost_everybody_right";
+        case ItemFlag::NegativeDiscrimination:
+            return "negative_discrimination";
+        case ItemFlag::WrongOptionPreferred:
+            return "wrong_option_preferred";
+        case ItemFlag::NoRightOption:
+            return "no_right_option";
     }
     return "";
 }
@@ -238,23 +249,29 @@ int RunItems(ItemsFormat format, const std::vector<std::string>& files, bool lat
     try {
         const ItemsReport report = ReadItems(files, latest, filter, err);
         switch (format) {
-        case ItemsFormat::Table: WriteItemsTable(report, out); break;
-        case ItemsFormat::Csv: WriteItemsCsv(report, out); break;
-        case ItemsFormat::Json: WriteItemsJson(report, out); break;
-        case ItemsFormat::Html: {
-            std::ofstream page(htmlFile, std::ios::binary | std::ios::trunc);
-            if (!page) {
-                err << htmlFile << ":0: не удаётся создать страницу\n";
-                return 2;
+            case ItemsFormat::Table:
+                WriteItemsTable(report, out);
+                break;
+            case ItemsFormat::Csv:
+                WriteItemsCsv(report, out);
+                break;
+            case ItemsFormat::Json:
+                WriteItemsJson(report, out);
+                break;
+            case ItemsFormat::Html: {
+                std::ofstream page(htmlFile, std::ios::binary | std::ios::trunc);
+                if (!page) {
+                    err << htmlFile << ":0: не удаётся создать страницу\n";
+                    return 2;
+                }
+                WriteItemsHtml(report, page);
+                page.close();
+                if (!page) {
+                    err << htmlFile << ":0: страница записана не полностью\n";
+                    return 2;
+                }
+                break;
             }
-            WriteItemsHtml(report, page);
-            page.close();
-            if (!page) {
-                err << htmlFile << ":0: страница записана не полностью\n";
-                return 2;
-            }
-            break;
-        }
         }
         out.flush();
         if (!out) {

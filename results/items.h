@@ -43,8 +43,8 @@ struct ItemStats {
     int question = 0, statement = 0;  // statement 0: a question
     std::string text;                 // UTF-8, as last logged
     std::size_t answered = 0, right = 0, unanswered = 0;
-    int rightOption = 0;              // 0: none (and for a topic question as a whole)
-    std::vector<OptionTally> options; // option j at [j - 1]; a topic question sums its statements
+    int rightOption = 0;                   // 0: none (and for a topic question as a whole)
+    std::vector<OptionTally> options;      // option j at [j - 1]; a topic question sums its statements
     std::optional<double> discrimination;  // upper minus lower group's share right; from 2 answers on
     std::vector<ItemFlag> flags;
     std::vector<ItemStats> statements;  // a topic question's

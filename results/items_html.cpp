@@ -14,7 +14,9 @@ namespace results {
 
 namespace {
 
-std::string esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+std::string esc(const std::string& s) {
+    return QString::fromStdString(s).toHtmlEscaped().toStdString();
+}
 
 constexpr char kRight[] = "#2e7d32";
 constexpr char kNone[] = "#bdbdbd";
@@ -67,11 +69,16 @@ style="background:#bdbdbd"></span>без ответа</p>
 // What a flag says beside its bar, where the room is short.
 const char* shortText(ItemFlag f) {
     switch (f) {
-    case ItemFlag::AlmostNobodyRight: return "трудный";
-    case ItemFlag::AlmostEverybodyRight: return "лёгкий";
-    case ItemFlag::NegativeDiscrimination: return "различение < 0";
-    case ItemFlag::WrongOptionPreferred: return "неверный вариант чаще";
-    case ItemFlag::NoRightOption: return "нет верного варианта";
+        case ItemFlag::AlmostNobodyRight:
+            return "трудный";
+        case ItemFlag::AlmostEverybodyRight:
+            return "лёгкий";
+        case ItemFlag::NegativeDiscrimination:
+            return "различение < 0";
+        case ItemFlag::WrongOptionPreferred:
+            return "неверный вариант чаще";
+        case ItemFlag::NoRightOption:
+            return "нет верного варианта";
     }
     return "";
 }
@@ -80,13 +87,15 @@ std::string number(const ItemStats& s) {
     return s.statement ? std::to_string(s.question) + "." + std::to_string(s.statement) : std::to_string(s.question);
 }
 
-std::string percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + " %"; }
+std::string percent(double share) {
+    return std::to_string(static_cast<int>(std::lround(share * 100))) + " %";
+}
 
 void segment(std::ostream& out, double& x, double width, int y, const char* colour, const std::string& label,
              int option) {
     if (width <= 0) return;
-    out << "<rect class=\"seg\" data-option=\"" << option << "\" x=\"" << kLabelW + x << "\" y=\"" << y
-        << "\" width=\"" << width << "\" height=\"" << kBarH << "\" fill=\"" << colour << "\"/>\n";
+    out << "<rect class=\"seg\" data-option=\"" << option << "\" x=\"" << kLabelW + x << "\" y=\"" << y << "\" width=\""
+        << width << "\" height=\"" << kBarH << "\" fill=\"" << colour << "\"/>\n";
     if (!label.empty() && width >= 14)
         out << "<text class=\"on\" x=\"" << kLabelW + x + width / 2 << "\" y=\"" << y + kBarH - 4
             << "\" text-anchor=\"middle\">" << label << "</text>\n";
@@ -102,7 +111,8 @@ void bar(std::ostream& out, const ItemStats& s, bool whole, int y) {
         segment(out, x, kBarW * s.share(), y, kRight, "", 0);
         segment(out, x, kBarW - x, y, kWhole, "", -1);
     } else {
-        if (s.rightOption) segment(out, x, kBarW * s.options[s.rightOption - 1].chosen / n, y, kRight, "", s.rightOption);
+        if (s.rightOption)
+            segment(out, x, kBarW * s.options[s.rightOption - 1].chosen / n, y, kRight, "", s.rightOption);
         for (std::size_t j = 0; j < s.options.size(); ++j)
             if (!s.options[j].right)
                 segment(out, x, kBarW * s.options[j].chosen / n, y, kWrong[j % 10], std::to_string(j + 1),

@@ -12,9 +12,13 @@ namespace results {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-QJsonValue orNull(std::optional<double> v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+QJsonValue orNull(std::optional<double> v) {
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
 
 QJsonObject entry(const ItemStats& s, bool whole) {
     QJsonObject o{{"question", s.question},
@@ -60,11 +64,10 @@ void WriteItemsJson(const ItemsReport& report, std::ostream& out) {
                                  {"questions", questions}});
     }
     for (const Problem& p : report.problems)
-        problems.append(QJsonObject{{"file", q(report.files[p.file])},
-                                    {"line", static_cast<double>(p.line)},
-                                    {"message", q(p.message)}});
-    const QByteArray b =
-        QJsonDocument(QJsonObject{{"files", files}, {"tests", tests}, {"problems", problems}}).toJson(QJsonDocument::Indented);
+        problems.append(QJsonObject{
+            {"file", q(report.files[p.file])}, {"line", static_cast<double>(p.line)}, {"message", q(p.message)}});
+    const QByteArray b = QJsonDocument(QJsonObject{{"files", files}, {"tests", tests}, {"problems", problems}})
+                             .toJson(QJsonDocument::Indented);
     out.write(b.constData(), b.size());
 }
 

@@ -95,8 +95,8 @@ void WriteItemsTable(const ItemsReport& report, std::ostream& out) {
         if (!first) out << "\n";
         first = false;
         out << ForTerminal("Тест «" + t.test + "»: записей " + std::to_string(t.records)) << "\n";
-        std::vector<std::vector<std::string>> rows{
-            {"№", "Верно", "Доля", "Различение", "Выборы (* верный)", "Замечания", t.topic ? "Задача, утверждение" : "Вопрос"}};
+        std::vector<std::vector<std::string>> rows{{"№", "Верно", "Доля", "Различение", "Выборы (* верный)",
+                                                    "Замечания", t.topic ? "Задача, утверждение" : "Вопрос"}};
         for (const ItemStats& q : t.questions) {
             rows.push_back(row(q, t.topic));
             for (const ItemStats& s : q.statements) rows.push_back(row(s, false));
@@ -110,8 +110,10 @@ void WriteItemsCsv(const ItemsReport& report, std::ostream& out) {
     std::size_t options = 0;
     for (const TestItems& t : report.tests)
         for (const ItemStats& q : t.questions) options = std::max(options, q.options.size());
-    std::string text = "\xEF\xBB\xBF" "Тест;Вопрос;Утверждение;Текст;Ответов;Верно;Доля верных;Различение;Верный вариант;"
-                       "Без ответа";
+    std::string text =
+        "\xEF\xBB\xBF"
+        "Тест;Вопрос;Утверждение;Текст;Ответов;Верно;Доля верных;Различение;Верный вариант;"
+        "Без ответа";
     for (std::size_t j = 1; j <= options; ++j) text += ";Вариант " + std::to_string(j);
     text += ";Замечания\r\n";
     auto line = [&](const TestItems& t, const ItemStats& s, bool whole) {

@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::size_t kFlushAt = 1 << 20;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 void put(std::ostream& out, const QJsonObject& o) {
     QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -32,9 +34,9 @@ void problems(Source& src, std::ostream& out) {
     for (const Problem& p : src.problems()) {
         out << (first ? "\n" : ",\n");
         first = false;
-        put(out, QJsonObject{{"file", q(src.files()[p.file])},
-                             {"line", static_cast<double>(p.line)},
-                             {"message", q(p.message)}});
+        put(out,
+            QJsonObject{
+                {"file", q(src.files()[p.file])}, {"line", static_cast<double>(p.line)}, {"message", q(p.message)}});
     }
     out << "\n]}\n";
 }
@@ -58,17 +60,31 @@ void escape(std::string& out, std::string_view text) {
         }
         out += '\\';
         switch (u) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '\b': out += 'b'; break;
-        case '\f': out += 'f'; break;
-        case '\n': out += 'n'; break;
-        case '\r': out += 'r'; break;
-        case '\t': out += 't'; break;
-        default:
-            out += "u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '\b':
+                out += 'b';
+                break;
+            case '\f':
+                out += 'f';
+                break;
+            case '\n':
+                out += 'n';
+                break;
+            case '\r':
+                out += 'r';
+                break;
+            case '\t':
+                out += 't';
+                break;
+            default:
+                out += "u00";
+                out += hex[u >> 4];
+                out += hex[u & 15];
         }
     }
 }
@@ -131,10 +147,11 @@ void WriteJson(Source& src, std::ostream& out, bool summary) {
             QJsonArray grades;
             for (int m : {5, 4, 3, 2}) {
                 std::string grade(tutor::GradeForMark(m, tutor::LogEncoding::Utf8));
-                grades.append(QJsonObject{{"grade", q(grade)}, {"mark", m}, {"count", static_cast<double>(t.byMark[m])}});
+                grades.append(
+                    QJsonObject{{"grade", q(grade)}, {"mark", m}, {"count", static_cast<double>(t.byMark[m])}});
             }
-            grades.append(QJsonObject{{"grade", QJsonValue::Null}, {"mark", QJsonValue::Null},
-                                      {"count", static_cast<double>(t.byMark[0])}});
+            grades.append(QJsonObject{
+                {"grade", QJsonValue::Null}, {"mark", QJsonValue::Null}, {"count", static_cast<double>(t.byMark[0])}});
             double mean = t.meanMark();
             out << (first ? "\n" : ",\n");
             first = false;

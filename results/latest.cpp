@@ -11,9 +11,15 @@ constexpr int kOrdinalBits = 40;
 constexpr std::uint64_t kOrdinalMask = (std::uint64_t(1) << kOrdinalBits) - 1;
 constexpr std::uint64_t kCheckSeed = 0x9E3779B97F4A7C15ull;
 
-std::uint64_t ordinalOf(std::uint64_t packed) { return (packed & kOrdinalMask) - 1; }
-std::uint64_t checkOf(std::uint64_t packed) { return packed >> kOrdinalBits; }
-std::uint64_t pack(std::uint64_t check, std::uint64_t ordinal) { return check << kOrdinalBits | (ordinal + 1); }
+std::uint64_t ordinalOf(std::uint64_t packed) {
+    return (packed & kOrdinalMask) - 1;
+}
+std::uint64_t checkOf(std::uint64_t packed) {
+    return packed >> kOrdinalBits;
+}
+std::uint64_t pack(std::uint64_t check, std::uint64_t ordinal) {
+    return check << kOrdinalBits | (ordinal + 1);
+}
 
 }  // namespace
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <thread>
 #include <limits>
+#include <mutex>
 #include <ostream>
+#include <thread>
 
 namespace results {
 
@@ -197,7 +197,7 @@ void Source::pass(const std::function<void(const tutor::LogRecord&, std::size_t)
     // The filter judges records by their UTF-8 texts.
     Row row;
     const std::function<void(const tutor::LogRecord&, std::size_t)> filtered = [&](const tutor::LogRecord& r,
-                                                                                     std::size_t file) {
+                                                                                   std::size_t file) {
         ToRow(RawRow{r, file, utf8_}, row);
         if (filter_.matches(row)) all(r, file);
         else if (report && filter_.byDate() && !ParseLogDate(row.date) && undated_++ == 0) firstUndated_ = row;

@@ -42,7 +42,7 @@ struct TestSummary {
     std::string test;
     std::size_t byMark[6] = {};  // [2..5]; [0] grades outside the scale
     std::size_t total = 0;
-    double meanMark() const;   // NaN when no grade has a mark
+    double meanMark() const;  // NaN when no grade has a mark
 };
 class Summariser {
 public:

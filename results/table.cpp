@@ -133,8 +133,9 @@ void WriteTable(Source& src, std::ostream& out) {
 }
 
 void WriteSummaryTable(Source& src, std::ostream& out) {
-    const std::vector<std::string> head = {"Тест",        "Отлично", "Хорошо", "Удовлетворительно", "Неудовлетворительно",
-                                           "Без отметки", "Всего",   "Средняя отметка"};
+    const std::vector<std::string> head = {
+        "Тест",        "Отлично", "Хорошо",         "Удовлетворительно", "Неудовлетворительно",
+        "Без отметки", "Всего",   "Средняя отметка"};
     const std::vector<bool> right = {false, true, true, true, true, true, true, true};
     std::vector<std::vector<std::string>> rows;
     for (const TestSummary& t : Summarise(src)) {

@@ -17,16 +17,15 @@ struct SeenBox {
     QStringList buttons;
     Qt::WindowModality modality = Qt::NonModal;
     QRect frame;
-    bool closedByKey = true;  // false: the key did not close it and the test had to
+    bool closedByKey = true;                       // false: the key did not close it and the test had to
     QAccessible::Role role = QAccessible::NoRole;  // what a screen reader is told
-    QString spoken;                               // its accessible name and value
+    QString spoken;                                // its accessible name and value
     Qt::WindowType windowType = Qt::Widget;
 };
 
 class BoxCloser : public QObject {
 public:
-    explicit BoxCloser(Qt::Key key = Qt::Key_Return) : key_(key)
-    {
+    explicit BoxCloser(Qt::Key key = Qt::Key_Return) : key_(key) {
         connect(&poll_, &QTimer::timeout, this, [this] { poll(); });
         poll_.start(20);
     }
@@ -34,11 +33,9 @@ public:
     QList<SeenBox> seen;
 
 private:
-    void poll()
-    {
+    void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+        if (!box || !box->isVisible()) return;
         if (box == current_) {
             if (++tries_ > 10) {
                 seen.last().closedByKey = false;
@@ -52,8 +49,7 @@ private:
         s.title = box->windowTitle();
         s.text = box->text();
         s.icon = box->icon();
-        for (QAbstractButton* b : box->buttons())
-            s.buttons << b->text().remove(QLatin1Char('&'));
+        for (QAbstractButton* b : box->buttons()) s.buttons << b->text().remove(QLatin1Char('&'));
         s.modality = box->windowModality();
         s.frame = box->frameGeometry();
         s.windowType = box->windowType();

@@ -18,6 +18,8 @@ inline std::string cp1251(std::string_view utf8) {
     return bytes;
 }
 
-inline std::string fromCp1251(std::string_view bytes) { return tutor::cp1251::toUtf8(bytes); }
+inline std::string fromCp1251(std::string_view bytes) {
+    return tutor::cp1251::toUtf8(bytes);
+}
 
 }  // namespace tutor::testutil

@@ -25,10 +25,16 @@ void setEnvironment(const std::string& name, const std::string& value) {
     ::setenv(name.c_str(), value.c_str(), 1);
 }
 
-void unsetEnvironment(const std::string& name) { ::unsetenv(name.c_str()); }
+void unsetEnvironment(const std::string& name) {
+    ::unsetenv(name.c_str());
+}
 
-const char* userDataVariable() { return "XDG_DATA_HOME"; }
-const char* stateFolderVariable() { return "XDG_STATE_HOME"; }
+const char* userDataVariable() {
+    return "XDG_DATA_HOME";
+}
+const char* stateFolderVariable() {
+    return "XDG_STATE_HOME";
+}
 
 // Entries of /proc/self/fd; the listing's own descriptor is counted each time.
 int openFiles() {
@@ -41,7 +47,9 @@ int openFiles() {
     return n;
 }
 
-bool makeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+bool makeFifo(const std::string& path) {
+    return ::mkfifo(path.c_str(), 0600) == 0;
+}
 
 int fifoWithALine(const std::string& path) {
     if (!makeFifo(path)) return -1;
@@ -54,7 +62,9 @@ int fifoWithALine(const std::string& path) {
     return writer;
 }
 
-void closeWriter(int fd) { ::close(fd); }
+void closeWriter(int fd) {
+    ::close(fd);
+}
 
 bool makeSocket(const std::string& path) {
     const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -74,20 +84,30 @@ bool makeLink(const std::string& target, const std::string& link) {
     return ::symlink(target.c_str(), link.c_str()) == 0;
 }
 
-bool modeBitsAreRights() { return true; }
+bool modeBitsAreRights() {
+    return true;
+}
 
-bool setMode(const std::string& path, unsigned mode) { return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0; }
+bool setMode(const std::string& path, unsigned mode) {
+    return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0;
+}
 
 int modeOf(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-bool runsAsRoot() { return ::geteuid() == 0; }
+bool runsAsRoot() {
+    return ::geteuid() == 0;
+}
 
-bool dropRoot() { return ::setgid(65534) == 0 && ::setuid(65534) == 0; }
+bool dropRoot() {
+    return ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
 
-bool canFork() { return true; }
+bool canFork() {
+    return true;
+}
 
 int inChild(const std::function<int()>& body) {
     const pid_t pid = ::fork();

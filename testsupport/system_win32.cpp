@@ -43,11 +43,17 @@ void setEnvironment(const std::string& name, const std::string& value) {
     _wputenv_s(wide(name).c_str(), wide(value).c_str());
 }
 
-void unsetEnvironment(const std::string& name) { _wputenv_s(wide(name).c_str(), L""); }
+void unsetEnvironment(const std::string& name) {
+    _wputenv_s(wide(name).c_str(), L"");
+}
 
-const char* userDataVariable() { return nullptr; }
+const char* userDataVariable() {
+    return nullptr;
+}
 
-const char* stateFolderVariable() { return "LOCALAPPDATA"; }
+const char* stateFolderVariable() {
+    return "LOCALAPPDATA";
+}
 
 // A process always holds some handles; Wine answers 0: not known there.
 int openFiles() {
@@ -58,21 +64,43 @@ int openFiles() {
 
 // Pipes live in a namespace of their own, never in a folder; sockets have no
 // names there; links need a privilege users lack.
-bool makeFifo(const std::string&) { return false; }
-int fifoWithALine(const std::string&) { return -1; }
+bool makeFifo(const std::string&) {
+    return false;
+}
+int fifoWithALine(const std::string&) {
+    return -1;
+}
 void closeWriter(int) {}
-bool makeSocket(const std::string&) { return false; }
-bool makeLink(const std::string&, const std::string&) { return false; }
+bool makeSocket(const std::string&) {
+    return false;
+}
+bool makeLink(const std::string&, const std::string&) {
+    return false;
+}
 
 // Rights are the files' access lists; mode bits are only the read-only flag.
-bool modeBitsAreRights() { return false; }
-bool setMode(const std::string&, unsigned) { return false; }
-int modeOf(const std::string&) { return -1; }
-bool runsAsRoot() { return false; }
-bool dropRoot() { return false; }
+bool modeBitsAreRights() {
+    return false;
+}
+bool setMode(const std::string&, unsigned) {
+    return false;
+}
+int modeOf(const std::string&) {
+    return -1;
+}
+bool runsAsRoot() {
+    return false;
+}
+bool dropRoot() {
+    return false;
+}
 
 // A Windows process starts a program; it cannot fork itself.
-bool canFork() { return false; }
-int inChild(const std::function<int()>&) { return -2; }
+bool canFork() {
+    return false;
+}
+int inChild(const std::function<int()>&) {
+    return -2;
+}
 
 }  // namespace tutor::testutil::sys

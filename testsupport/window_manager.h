@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QObject>
 #include <QScreen>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 // Stands for an X11 window manager that restores a window mapped maximised
 // where it likes and at the maximised size, before the window hears of it.
@@ -15,11 +15,10 @@ public:
     int restores = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowStateChange
-            && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)
-            && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange &&
+            (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) &&
+            !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
             ++restores;
             window_->setGeometry(window_->screen()->availableGeometry());
         }

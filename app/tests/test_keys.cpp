@@ -5,47 +5,38 @@
 #include <QApplication>
 
 #include "app/Unit2.h"
-#include "testsupport/boxes.h"
-#include "testsupport/captions.h"
 #include "app/forms.h"
 #include "app/tests/runs_fixture.h"
+#include "testsupport/boxes.h"
+#include "testsupport/captions.h"
 
 using namespace runs;
 
 namespace {
 
 // Where a key press goes: the open menu, else the focused control.
-QWidget* keyTarget()
-{
-    if (QWidget* popup = QApplication::activePopupWidget())
-        return popup;
-    if (QWidget* focus = QApplication::focusWidget())
-        return focus;
+QWidget* keyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
     return QApplication::activeWindow();
 }
 
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
-{
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
     QWidget* target = keyTarget();
     QVERIFY(target);
     QTest::sendKeyEvent(QTest::Press, target, key, text, modifiers);
-    if (QWidget* still = keyTarget())
-        QTest::sendKeyEvent(QTest::Release, still, key, text, modifiers);
+    if (QWidget* still = keyTarget()) QTest::sendKeyEvent(QTest::Release, still, key, text, modifiers);
 }
 
-void type(const QString& text)
-{
-    for (QChar c : text)
-        press(Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+void type(const QString& text) {
+    for (QChar c : text) press(Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
 }
 
 // Registration by the keyboard: the surname field has the focus.
-void signInByKeys()
-{
+void signInByKeys() {
     // The splash hands over at its fourth tick, and its timer stops there.
     AboutBox->show();
-    for (int tick = 0; tick < 4; ++tick)
-        AboutBox->Timer1Timer();
+    for (int tick = 0; tick < 4; ++tick) AboutBox->Timer1Timer();
     QVERIFY(!AboutBox->Timer1->enabled());
     QVERIFY(Form3->isVisible());
     QApplication::setActiveWindow(Form3);
@@ -63,21 +54,17 @@ void signInByKeys()
 
 // A menu command chosen by its accelerators: Alt+letter on the bar, then
 // the letters of the submenus.
-void chooseByKeys(const QStringList& path)
-{
+void chooseByKeys(const QStringList& path) {
     QList<QAction*> level = Form1->MainMenu1->actions();
     for (qsizetype depth = 0; depth < path.size(); ++depth) {
         QAction* found = nullptr;
         for (QAction* a : level)
-            if (shownCaption(a->text()) == path[depth])
-                found = a;
+            if (shownCaption(a->text()) == path[depth]) found = a;
         QVERIFY2(found, qPrintable(path[depth]));
         const QChar letter = acceleratorOf(found->text());
         QVERIFY2(!letter.isNull(), qPrintable(path[depth]));
-        if (depth == 0)
-            press(Qt::Key(letter.toUpper().unicode()), Qt::AltModifier);
-        else
-            press(Qt::Key(letter.toUpper().unicode()), Qt::NoModifier, QString(letter.toLower()));
+        if (depth == 0) press(Qt::Key(letter.toUpper().unicode()), Qt::AltModifier);
+        else press(Qt::Key(letter.toUpper().unicode()), Qt::NoModifier, QString(letter.toLower()));
         if (found->menu())
             QVERIFY2(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == found->menu(); }, 2000),
                      qPrintable(path[depth]));
@@ -91,8 +78,7 @@ void chooseByKeys(const QStringList& path)
     QVERIFY(QTest::qWaitForWindowActive(Form1));
 }
 
-QString accessibleName(QObject* object)
-{
+QString accessibleName(QObject* object) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
     return a ? a->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
@@ -115,17 +101,14 @@ private slots:
     void accessibleNames();
 };
 
-void KeysTest::generalTestByNumberKeys()
-{
+void KeysTest::generalTestByNumberKeys() {
     WorkDir dir;
     writeGeneralBank();
     signInByKeys();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     chooseByKeys({QStringLiteral("Тестирование"), QStringLiteral("Общий тест")});
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
 
     for (int q = 1; q <= 25; ++q) {
         QVERIFY2(QTest::qWaitFor([q] { return Form1->Label1->caption() == generalQuestion(q); }, 3000),
@@ -147,19 +130,16 @@ void KeysTest::generalTestByNumberKeys()
     QCOMPARE(readLog(), record(QStringLiteral("Общий тест"), QStringLiteral("«удовлетворительно»")));
 }
 
-void KeysTest::judgmentVariantByArrowsAndSpace()
-{
+void KeysTest::judgmentVariantByArrowsAndSpace() {
     WorkDir dir;
     const QStringList& kinds = judgmentKinds();
     const Statements statements = writeJudgmentBank();
     signInByKeys();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
-    chooseByKeys({QStringLiteral("Тестирование"), QStringLiteral("Задачи по теме \"Суждение\""),
-                  QStringLiteral("Вариант №1")});
-    if (QTest::currentTestFailed())
-        return;
+    chooseByKeys(
+        {QStringLiteral("Тестирование"), QStringLiteral("Задачи по теме \"Суждение\""), QStringLiteral("Вариант №1")});
+    if (QTest::currentTestFailed()) return;
 
     for (int q = 1; q <= 6; ++q) {
         for (const auto& s : statements[q - 1]) {
@@ -169,8 +149,7 @@ void KeysTest::judgmentVariantByArrowsAndSpace()
             const QList<QRadioButton*> shown = visibleOptions();
             QCOMPARE(QApplication::focusWidget(), shown[0]);
             const int pick = int(kinds.indexOf(judgmentPick(q, s.second)));
-            for (int k = 0; k < pick; ++k)
-                press(Qt::Key_Down);
+            for (int k = 0; k < pick; ++k) press(Qt::Key_Down);
             QCOMPARE(QApplication::focusWidget(), shown[pick]);
             QVERIFY2(!Form1->Timer1->enabled(), "moving the focus answered");
             press(Qt::Key_Space);
@@ -184,8 +163,7 @@ void KeysTest::judgmentVariantByArrowsAndSpace()
     QCOMPARE(readLog(), record(QStringLiteral("Суждение_Вариант№1"), QStringLiteral("«отлично»")));
 }
 
-void KeysTest::numberKeys_data()
-{
+void KeysTest::numberKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
@@ -200,8 +178,7 @@ void KeysTest::numberKeys_data()
     QTest::newRow("Cyrillic letter") << 0x0419 << int(Qt::NoModifier) << "й" << 0;
 }
 
-void KeysTest::numberKeys()
-{
+void KeysTest::numberKeys() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, text);
@@ -209,28 +186,24 @@ void KeysTest::numberKeys()
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     QApplication::setActiveWindow(Form1);
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     Form1->N3->trigger();
     const QList<QRadioButton*> shown = visibleOptions();
     QCOMPARE(shown.size(), 3);
     press(Qt::Key(key), Qt::KeyboardModifiers(modifiers), text);
-    for (int j = 1; j <= 3; ++j)
-        QCOMPARE(shown[j - 1]->isChecked(), j == chosen);
+    for (int j = 1; j <= 3; ++j) QCOMPARE(shown[j - 1]->isChecked(), j == chosen);
     QCOMPARE(Form1->Timer2->enabled(), chosen != 0);
     QCOMPARE(QApplication::focusWidget(), shown[chosen ? chosen - 1 : 0]);
     Form1->Timer2->setEnabled(false);
 }
 
-void KeysTest::accessibleToggleAnswersOnce()
-{
+void KeysTest::accessibleToggleAnswersOnce() {
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     Form1->N3->trigger();
     const QList<QRadioButton*> shown = visibleOptions();
     QCOMPARE(shown.size(), 3);
@@ -257,13 +230,11 @@ void KeysTest::accessibleToggleAnswersOnce()
     QCOMPARE(visibleOptions().size(), 3);
 }
 
-void KeysTest::accessibleNames()
-{
+void KeysTest::accessibleNames() {
     WorkDir dir;
     const Statements statements = writeJudgmentBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     Form1->N12->trigger();
     QCOMPARE(accessibleName(Form1->Label1), QStringLiteral("Определите вид суждения 1:"));
     QCOMPARE(accessibleName(Form1->Label2), statements[0][0].first);
@@ -287,8 +258,7 @@ void KeysTest::accessibleNames()
     Form1->Timer1->setEnabled(false);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     appkit::Application app(argc, argv);
     KeysTest test;
     return QTest::qExec(&test, argc, argv);

@@ -4,9 +4,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "testsupport/boxes.h"
 #include "app/forms.h"
 #include "app/tests/runs_fixture.h"
+#include "testsupport/boxes.h"
 
 using namespace runs;
 
@@ -28,13 +28,11 @@ private slots:
     void menuCommandFailures();
 };
 
-void RunsTest::generalTestThroughTheMenu()
-{
+void RunsTest::generalTestThroughTheMenu() {
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     QAction* general = menuItem({QStringLiteral("Тестирование"), QStringLiteral("Общий тест")});
     QVERIFY(general);
@@ -53,8 +51,7 @@ void RunsTest::generalTestThroughTheMenu()
             QCOMPARE(shown[j - 1]->text(), generalOption(q, j));
             QVERIFY(!shown[j - 1]->isChecked());
         }
-        for (int j : generalChoices(q))
-            QTest::mouseClick(shown[j - 1], Qt::LeftButton);
+        for (int j : generalChoices(q)) QTest::mouseClick(shown[j - 1], Qt::LeftButton);
     }
     QVERIFY(QTest::qWaitFor([&] { return !closer.seen.isEmpty(); }, 3000));
     QCOMPARE(closer.seen.size(), 1);
@@ -68,14 +65,12 @@ void RunsTest::generalTestThroughTheMenu()
     QCOMPARE(readLog(), record(QStringLiteral("Общий тест"), QStringLiteral("«удовлетворительно»")));
 }
 
-void RunsTest::logGoneTheErrorBoxThenTheGradeAndTheRecordIsKept()
-{
+void RunsTest::logGoneTheErrorBoxThenTheGradeAndTheRecordIsKept() {
     WorkDir dir;
     writeGeneralBank();
     QVERIFY(QFile::rename(kLog, kLog + QStringLiteral(".away")));
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     menuItem({QStringLiteral("Тестирование"), QStringLiteral("Общий тест")})->trigger();
     for (int q = 1; q <= 25; ++q) {
@@ -86,7 +81,8 @@ void RunsTest::logGoneTheErrorBoxThenTheGradeAndTheRecordIsKept()
     QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
     QCOMPARE(closer.seen[0].title, QStringLiteral("Тестовая программа"));
     QVERIFY2(closer.seen[0].text.startsWith(QStringLiteral("File not found.\n\n")), qPrintable(closer.seen[0].text));
-    QVERIFY2(closer.seen[0].text.contains(QStringLiteral("сохранён на этом компьютере")), qPrintable(closer.seen[0].text));
+    QVERIFY2(closer.seen[0].text.contains(QStringLiteral("сохранён на этом компьютере")),
+             qPrintable(closer.seen[0].text));
     QCOMPARE(closer.seen[1].icon, QMessageBox::Warning);
     QVERIFY2(closer.seen[1].text.startsWith(QStringLiteral("Ваша оценка: ")), qPrintable(closer.seen[1].text));
     QVERIFY(!QFile::exists(kLog));
@@ -97,17 +93,15 @@ void RunsTest::logGoneTheErrorBoxThenTheGradeAndTheRecordIsKept()
     QCOMPARE(readLog(), record(QStringLiteral("Общий тест"), QStringLiteral("«удовлетворительно»")));
 }
 
-void RunsTest::judgmentVariantThroughTheMenu()
-{
+void RunsTest::judgmentVariantThroughTheMenu() {
     WorkDir dir;
     const QStringList& kinds = judgmentKinds();
     const Statements statements = writeJudgmentBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
-    QAction* variant = menuItem({QStringLiteral("Тестирование"), QStringLiteral("Задачи по теме \"Суждение\""),
-                                 QStringLiteral("Вариант №1")});
+    QAction* variant = menuItem(
+        {QStringLiteral("Тестирование"), QStringLiteral("Задачи по теме \"Суждение\""), QStringLiteral("Вариант №1")});
     QVERIFY(variant);
     variant->trigger();
 
@@ -147,15 +141,13 @@ void RunsTest::judgmentVariantThroughTheMenu()
     QCOMPARE(readLog(), record(QStringLiteral("Суждение_Вариант№1"), QStringLiteral("«отлично»")));
 }
 
-void RunsTest::earlierOptionButtonsStayHiddenToTheEnd()
-{
+void RunsTest::earlierOptionButtonsStayHiddenToTheEnd() {
     // Every question gets fresh buttons; the old ones are hidden, never
     // reused, and freed only with the main window.
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     QList<QPointer<QRadioButton>> earlier;
     Form1->N3Click();
     for (int q = 1; q <= 4; ++q) {
@@ -173,22 +165,18 @@ void RunsTest::earlierOptionButtonsStayHiddenToTheEnd()
         QTest::mouseClick(shown[0], Qt::LeftButton);
         QVERIFY(shown[0]->isChecked());
         QVERIFY(!shown[2]->isChecked());
-        for (QRadioButton* b : shown)
-            earlier << b;
+        for (QRadioButton* b : shown) earlier << b;
     }
     FreeForms();
-    for (const QPointer<QRadioButton>& b : earlier)
-        QVERIFY2(!b, "a button outlived the main window");
+    for (const QPointer<QRadioButton>& b : earlier) QVERIFY2(!b, "a button outlived the main window");
     CreateForms();  // for cleanup()
 }
 
-void RunsTest::clickingTheCheckedOptionDoesNothing()
-{
+void RunsTest::clickingTheCheckedOptionDoesNothing() {
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     Form1->N3->trigger();
     const QList<QRadioButton*> shown = visibleOptions();
     QCOMPARE(shown.size(), 3);
@@ -210,14 +198,12 @@ void RunsTest::clickingTheCheckedOptionDoesNothing()
     delay->setEnabled(false);
 }
 
-void RunsTest::labelsCentredAfterTheScrollBarChanges()
-{
+void RunsTest::labelsCentredAfterTheScrollBarChanges() {
     WorkDir dir;
     // Question 1's statement wraps to more lines than the window holds, so
     // its caption brings up the vertical scroll bar; question 2's removes it.
     QString tall;
-    for (int i = 0; i < 400; ++i)
-        tall += QStringLiteral("слово ");
+    for (int i = 0; i < 400; ++i) tall += QStringLiteral("слово ");
     const QStringList kinds = judgmentKinds();
     QStringList lines{QStringLiteral("2")};
     for (const QString& statement : {tall.trimmed(), QStringLiteral("Все киты дышат воздухом")}) {
@@ -226,8 +212,7 @@ void RunsTest::labelsCentredAfterTheScrollBarChanges()
     }
     writeBank(QStringLiteral("Суждение_Вариант№1.txt"), lines);
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     const QScrollBar* bar = Form1->scrollArea()->verticalScrollBar();
     QVERIFY(!bar->isVisible());
@@ -243,28 +228,25 @@ void RunsTest::labelsCentredAfterTheScrollBarChanges()
     QVERIFY(QTest::qWaitFor([&] { return !closer.seen.isEmpty(); }, 3000));
 }
 
-void RunsTest::menuCommandFailures_data()
-{
+void RunsTest::menuCommandFailures_data() {
     QTest::addColumn<bool>("folder");
     QTest::addColumn<QStringList>("menu");
     QTest::addColumn<QString>("message");
     const QStringList general{QStringLiteral("Тестирование"), QStringLiteral("Общий тест")};
     const QStringList conceptVariant{QStringLiteral("Тестирование"), QStringLiteral("Задачи по теме \"Понятие\""),
-                              QStringLiteral("Вариант №2")};
+                                     QStringLiteral("Вариант №2")};
     QTest::newRow("general, no folder") << false << general << "Invalid filename.";
     QTest::newRow("general, no bank") << true << general << "File not found.";
     QTest::newRow("concept, no bank") << true << conceptVariant << "File not found.";
 }
 
-void RunsTest::menuCommandFailures()
-{
+void RunsTest::menuCommandFailures() {
     QFETCH(bool, folder);
     QFETCH(QStringList, menu);
     QFETCH(QString, message);
     WorkDir dir(folder);
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     QAction* item = menuItem(menu);
     QVERIFY(item);
@@ -278,8 +260,7 @@ void RunsTest::menuCommandFailures()
     QVERIFY(Form1->isVisible());
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Records a failed save keeps go to a folder of this run, not the tester's home.
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));

@@ -12,17 +12,16 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
+#include "app/forms.h"
+#include "appkit/appkit.h"
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
-#include "appkit/appkit.h"
-#include "app/forms.h"
 
 namespace {
 
 // The box around a label's drawn pixels, in its own logical pixels, when
 // drawn at the given scale on a transparent image.
-QRectF ink(QWidget* label, qreal scale)
-{
+QRectF ink(QWidget* label, qreal scale) {
     QImage image(label->size() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
@@ -39,22 +38,21 @@ QRectF ink(QWidget* label, qreal scale)
             }
         }
     }
-    if (right < 0)
-        return {};
+    if (right < 0) return {};
     return QRectF(left / scale, top / scale, (right - left + 1) / scale, (bottom - top + 1) / scale);
 }
 
 // The room the label's text takes when laid out as it is painted at the
 // given scale, wrapped at the label's width where it wraps.
-QRectF room(QLabel* label, qreal scale)
-{
+QRectF room(QLabel* label, qreal scale) {
     QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     painter.setFont(label->font());
     auto* autoLabel = qobject_cast<appkit::AutoLabel*>(label);
     const QString text = autoLabel ? autoLabel->caption() : label->text();
-    const int flags = int(label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+    const int flags = int(label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                      (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
     const qreal width = label->wordWrap() ? label->width() : 100000;
     return painter.boundingRect(QRectF(0, 0, width, 100000), flags, text);
 }
@@ -73,8 +71,7 @@ private:
     QList<QLabel*> labels_;
 };
 
-void ScalingTest::initTestCase()
-{
+void ScalingTest::initTestCase() {
     screenfit::installFontSubstitutes();
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
     CreateForms();
@@ -85,32 +82,30 @@ void ScalingTest::initTestCase()
                                                            "а также распределённость его терминов:")));
     Form1->setLabelWidth(tutor::LabelId::Label2, 900);
     Form1->setLabelCaption(tutor::LabelId::Label2, appkit::toCp1251(QStringLiteral("Некоторые студенты — отличники")));
-    for (QWidget* window : {static_cast<QWidget*>(AboutBox), static_cast<QWidget*>(Form3),
-                            static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form4),
-                            static_cast<QWidget*>(Form5)}) {
+    for (QWidget* window : {static_cast<QWidget*>(AboutBox), static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form1),
+                            static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5)}) {
         // Labels take the room their captions need when first shown.
         window->show();
         for (QLabel* label : window->findChildren<QLabel*>())
-            if (label->pixmap().isNull() && !label->text().trimmed().isEmpty())
-                labels_ << label;
+            if (label->pixmap().isNull() && !label->text().trimmed().isEmpty()) labels_ << label;
     }
     QVERIFY(labels_.size() > 20);
 }
 
-void ScalingTest::labelsKeepTheirTextWhole_data()
-{
+void ScalingTest::labelsKeepTheirTextWhole_data() {
     QTest::addColumn<int>("index");
     for (int i = 0; i < labels_.size(); ++i) {
         QLabel* l = labels_[i];
-        QTest::addRow("%s %s", qPrintable(l->window()->objectName().isEmpty() ? QString::fromLatin1(l->window()->metaObject()->className())
-                                                                               : l->window()->objectName()),
-                      qPrintable(l->objectName()))
+        QTest::addRow(
+            "%s %s",
+            qPrintable(l->window()->objectName().isEmpty() ? QString::fromLatin1(l->window()->metaObject()->className())
+                                                           : l->window()->objectName()),
+            qPrintable(l->objectName()))
             << i;
     }
 }
 
-void ScalingTest::labelsKeepTheirTextWhole()
-{
+void ScalingTest::labelsKeepTheirTextWhole() {
     QFETCH(int, index);
     QLabel* label = labels_[index];
     const QRectF single = ink(label, 1);
@@ -120,18 +115,26 @@ void ScalingTest::labelsKeepTheirTextWhole()
     const QRectF needed = room(label, 2);
     QVERIFY2(needed.right() <= label->width() && needed.bottom() <= label->height(),
              qPrintable(QStringLiteral("text needs %1 x %2, the label is %3 x %4")
-                            .arg(needed.right()).arg(needed.bottom()).arg(label->width()).arg(label->height())));
+                            .arg(needed.right())
+                            .arg(needed.bottom())
+                            .arg(label->width())
+                            .arg(label->height())));
     // The same text in the same place, at twice the pixels: the same lines,
     // so the ink ends within a few pixels of where it ends at 100 %.
-    QVERIFY2(std::abs(doubled.left() - single.left()) <= 2 && std::abs(doubled.right() - single.right()) <= 4
-                 && std::abs(doubled.bottom() - single.bottom()) <= 3,
+    QVERIFY2(std::abs(doubled.left() - single.left()) <= 2 && std::abs(doubled.right() - single.right()) <= 4 &&
+                 std::abs(doubled.bottom() - single.bottom()) <= 3,
              qPrintable(QStringLiteral("ink at 100 %: %1,%2 to %3,%4; at 200 %: %5,%6 to %7,%8")
-                            .arg(single.left()).arg(single.top()).arg(single.right()).arg(single.bottom())
-                            .arg(doubled.left()).arg(doubled.top()).arg(doubled.right()).arg(doubled.bottom())));
+                            .arg(single.left())
+                            .arg(single.top())
+                            .arg(single.right())
+                            .arg(single.bottom())
+                            .arg(doubled.left())
+                            .arg(doubled.top())
+                            .arg(doubled.right())
+                            .arg(doubled.bottom())));
 }
 
-void ScalingTest::windowsDoubled()
-{
+void ScalingTest::windowsDoubled() {
     // Logical sizes stay as laid out; the pictures come out at twice the pixels.
     Form3->show();
     QCOMPARE(Form3->size(), QSize(347, 216));
@@ -143,8 +146,7 @@ void ScalingTest::windowsDoubled()
     QCOMPARE(Form1->Image2->geometry(), QRect(16, 320, 257, 329));
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     appkit::Application app(argc, argv);
     ScalingTest test;
     const int result = QTest::qExec(&test, argc, argv);

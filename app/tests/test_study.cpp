@@ -2,15 +2,15 @@
 // (and from the menu), its way to the theory, and the question before a test
 // under way is left.
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -26,8 +26,7 @@ using namespace runs;
 
 namespace {
 
-QString accessibleName(QObject* object)
-{
+QString accessibleName(QObject* object) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
     return a ? a->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
@@ -35,26 +34,22 @@ QString accessibleName(QObject* object)
 // Answers the first modal box after a pause, with a key, and records it.
 class Answerer : public QObject {
 public:
-    Answerer(int key, int afterMs) : key_(key)
-    {
+    Answerer(int key, int afterMs) : key_(key) {
         connect(&poll_, &QTimer::timeout, this, [this, afterMs] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             // A letter clicks its button a moment later: once per box.
-            if (!box || !box->isVisible() || box == answered_)
-                return;
+            if (!box || !box->isVisible() || box == answered_) return;
             if (!since_.isValid()) {
                 since_.start();
                 SeenBox s;
                 s.title = box->windowTitle();
                 s.text = box->text();
                 s.icon = box->icon();
-                for (QAbstractButton* b : box->buttons())
-                    s.buttons << b->text().remove(QLatin1Char('&'));
+                for (QAbstractButton* b : box->buttons()) s.buttons << b->text().remove(QLatin1Char('&'));
                 seen << s;
                 questionAt = Form1->runs().state().QuestionNo;
             }
-            if (since_.elapsed() < afterMs)
-                return;
+            if (since_.elapsed() < afterMs) return;
             questionWhileAsked = Form1->runs().state().QuestionNo;
             since_.invalidate();
             answered_ = box;
@@ -77,8 +72,7 @@ private:
     QPointer<QMessageBox> answered_;
 };
 
-void writeTheory(const QStringList& lines)
-{
+void writeTheory(const QStringList& lines) {
     QFile f(QStringLiteral("ЛОГИКА_общая теория.txt"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     const std::string bytes = appkit::toCp1251(lines.join(QStringLiteral("\r\n")));
@@ -86,27 +80,24 @@ void writeTheory(const QStringList& lines)
 }
 
 // Runs the general test through: question q answered as generalChoices(q).
-void takeGeneralTest()
-{
+void takeGeneralTest() {
     menuItem({QStringLiteral("Тестирование"), QStringLiteral("Общий тест")})->trigger();
     for (int q = 1; q <= 25; ++q) {
         QVERIFY2(QTest::qWaitFor([q] { return Form1->Label1->caption() == generalQuestion(q); }, 3000),
                  qPrintable(QStringLiteral("question %1 never came").arg(q)));
         const QList<QRadioButton*> shown = visibleOptions();
-        for (int j : generalChoices(q))
-            QTest::mouseClick(shown[j - 1], Qt::LeftButton);
+        for (int j : generalChoices(q)) QTest::mouseClick(shown[j - 1], Qt::LeftButton);
     }
 }
 
 // A judgment variant of one question with two statements, answered right.
-void takeShortTopicTask()
-{
+void takeShortTopicTask() {
     const QStringList& kinds = judgmentKinds();
-    writeBank(QStringLiteral("Суждение_Вариант№2.txt"),
-              {QStringLiteral("1"), QStringLiteral("Определите вид суждения:"), QStringLiteral("-"),
-               QStringLiteral("2"), QStringLiteral("Все киты дышат воздухом.") + kinds[0],
-               QStringLiteral("Ни один кит не рыба.") + kinds[2], QStringLiteral("4"), kinds[0], kinds[1], kinds[2],
-               kinds[3], QString()});
+    writeBank(
+        QStringLiteral("Суждение_Вариант№2.txt"),
+        {QStringLiteral("1"), QStringLiteral("Определите вид суждения:"), QStringLiteral("-"), QStringLiteral("2"),
+         QStringLiteral("Все киты дышат воздухом.") + kinds[0], QStringLiteral("Ни один кит не рыба.") + kinds[2],
+         QStringLiteral("4"), kinds[0], kinds[1], kinds[2], kinds[3], QString()});
     Form1->N22->trigger();
     for (int k : {0, 2}) {
         QVERIFY(QTest::qWaitFor([] { return !visibleOptions().isEmpty(); }, 3000));
@@ -140,8 +131,7 @@ private slots:
     void closingAsksOnlyDuringATest();
 };
 
-void StudyTest::progressTexts_data()
-{
+void StudyTest::progressTexts_data() {
     QTest::addColumn<bool>("topic");
     QTest::addColumn<int>("options");
     QTest::addColumn<QString>("text");
@@ -151,8 +141,7 @@ void StudyTest::progressTexts_data()
     QTest::newRow("one option") << true << 1 << "Задача 3 из 6 · утверждение 4 из 5 · ответ: клавиша 1";
 }
 
-void StudyTest::progressTexts()
-{
+void StudyTest::progressTexts() {
     QFETCH(bool, topic);
     QFETCH(int, options);
     QFETCH(QString, text);
@@ -160,8 +149,7 @@ void StudyTest::progressTexts()
     QCOMPARE(ProgressText(p), text);
 }
 
-void StudyTest::progressLineRepaintsWhatChanged()
-{
+void StudyTest::progressLineRepaintsWhatChanged() {
     // As the screen shows it after a run of changes, against a line that
     // showed the last text from the start.
     auto shown = [](const QList<tutor::RunProgress>& steps) {
@@ -175,8 +163,8 @@ void StudyTest::progressLineRepaintsWhatChanged()
         }
         return view.screen()->grabWindow(view.winId()).toImage().copy(line.geometry());
     };
-    const QList<tutor::RunProgress> steps = {{false, 9, 25, 0, 0, 3}, {false, 10, 25, 0, 0, 3},
-                                              {true, 1, 6, 1, 5, 10}, {true, 1, 6, 2, 5, 10}};
+    const QList<tutor::RunProgress> steps = {
+        {false, 9, 25, 0, 0, 3}, {false, 10, 25, 0, 0, 3}, {true, 1, 6, 1, 5, 10}, {true, 1, 6, 2, 5, 10}};
     for (qsizetype n = 1; n < steps.size(); ++n) {
         const QImage changed = shown(steps.mid(0, n + 1)), fresh = shown({steps[n]});
         QVERIFY(!fresh.isNull());
@@ -184,13 +172,11 @@ void StudyTest::progressLineRepaintsWhatChanged()
     }
 }
 
-void StudyTest::progressLineDuringTheGeneralTest()
-{
+void StudyTest::progressLineDuringTheGeneralTest() {
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     ProgressLine* line = Form1->progressLine();
     QVERIFY(line->isHidden());
@@ -203,8 +189,8 @@ void StudyTest::progressLineDuringTheGeneralTest()
         QCOMPARE(line->text(), expected);
         QCOMPARE(accessibleName(line), expected);
         QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::StatusBar);
-        QCOMPARE(line->geometry(), QRect(0, view->height() - ProgressLine::lineHeight(), view->width(),
-                                         ProgressLine::lineHeight()));
+        QCOMPARE(line->geometry(),
+                 QRect(0, view->height() - ProgressLine::lineHeight(), view->width(), ProgressLine::lineHeight()));
         QCOMPARE(QFontInfo(line->font()).family(), QStringLiteral("Liberation Serif"));
         // Clear of the question's texts and buttons.
         for (QRadioButton* b : visibleOptions())
@@ -215,26 +201,28 @@ void StudyTest::progressLineDuringTheGeneralTest()
     QVERIFY2(line->isHidden(), "the line goes with the test");
 }
 
-void StudyTest::progressLineKeepsTheViewAndScrollsClear()
-{
+void StudyTest::progressLineKeepsTheViewAndScrollsClear() {
     WorkDir dir;
     // Ten options reach below the restored window, whose controls scroll.
     const QStringList kinds = judgmentKinds();
-    QStringList lines{QStringLiteral("1"), QStringLiteral("Вопрос"), QStringLiteral("-"), QStringLiteral("1"),
-                      QStringLiteral("Утверждение.") + kinds[0], QStringLiteral("10")};
-    for (int j = 0; j < 10; ++j)
-        lines << (j < 4 ? kinds[j] : QStringLiteral("Вариант %1").arg(j + 1));
+    QStringList lines{QStringLiteral("1"),
+                      QStringLiteral("Вопрос"),
+                      QStringLiteral("-"),
+                      QStringLiteral("1"),
+                      QStringLiteral("Утверждение.") + kinds[0],
+                      QStringLiteral("10")};
+    for (int j = 0; j < 10; ++j) lines << (j < 4 ? kinds[j] : QStringLiteral("Вариант %1").arg(j + 1));
     lines << QString();
     writeBank(QStringLiteral("Суждение_Вариант№1.txt"), lines);
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     Form1->showNormal();
     QVERIFY(QTest::qWaitFor([] { return Form1->scrollArea()->size() == QSize(1024, 692); }, 2000));
     const QSize viewBefore = Form1->scrollArea()->viewport()->size();
     Form1->N12->trigger();
     QVERIFY(Form1->progressLine()->isVisible());
-    QCOMPARE(Form1->progressLine()->text(), QStringLiteral("Задача 1 из 1 · утверждение 1 из 1 · ответ: клавиши 1–9, 0"));
+    QCOMPARE(Form1->progressLine()->text(),
+             QStringLiteral("Задача 1 из 1 · утверждение 1 из 1 · ответ: клавиши 1–9, 0"));
     const QScrollBar* bar = Form1->scrollArea()->verticalScrollBar();
     QVERIFY(bar->isVisible());
     // The view keeps its size under the line; scrolled to the end, the
@@ -249,18 +237,15 @@ void StudyTest::progressLineKeepsTheViewAndScrollsClear()
     Form1->Timer1->setEnabled(false);
 }
 
-void StudyTest::reviewOfTheGeneralTest()
-{
+void StudyTest::reviewOfTheGeneralTest() {
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     QVERIFY(!Form1->reviewWindow());
     takeGeneralTest();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     QVERIFY(QTest::qWaitFor([] { return Form1->reviewWindow() && Form1->reviewWindow()->isVisible(); }, 3000));
     QCOMPARE(closer.seen.size(), 1);  // the grade box came first
     ReviewWindow* review = Form1->reviewWindow();
@@ -291,13 +276,11 @@ void StudyTest::reviewOfTheGeneralTest()
     QVERIFY(!review->isVisible());
 }
 
-void StudyTest::reviewOfATopicTask()
-{
+void StudyTest::reviewOfATopicTask() {
     WorkDir dir;
     const Statements statements = writeJudgmentBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     Form1->N12->trigger();
     for (int q = 1; q <= 6; ++q)
@@ -334,21 +317,18 @@ void StudyTest::reviewOfATopicTask()
     QCOMPARE(list->currentItem(), list->topLevelItem(0)->child(0));
 }
 
-void StudyTest::reviewFromTheMenuUntilTheEnd()
-{
+void StudyTest::reviewFromTheMenuUntilTheEnd() {
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     QAction* item = menuItem({QStringLiteral("Тестирование"), QStringLiteral("Разбор последнего теста")});
     QVERIFY(item);
     emit Form1->N2->aboutToShow();
     QVERIFY(!item->isEnabled());
     takeShortTopicTask();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     QVERIFY(QTest::qWaitFor([] { return Form1->reviewWindow() && Form1->reviewWindow()->isVisible(); }, 3000));
     Form1->reviewWindow()->close();
 
@@ -363,26 +343,21 @@ void StudyTest::reviewFromTheMenuUntilTheEnd()
     Form1->Timer2->setEnabled(false);
 }
 
-void StudyTest::reviewOpensTheTheoryAtTheSection()
-{
+void StudyTest::reviewOpensTheTheoryAtTheSection() {
     WorkDir dir;
     QStringList theory;
-    for (int i = 0; i < 200; ++i)
-        theory << QStringLiteral("Вводная строка %1.").arg(i);
+    for (int i = 0; i < 200; ++i) theory << QStringLiteral("Вводная строка %1.").arg(i);
     theory << QString() << QStringLiteral("Общеутвердительные суждения") << QString()
            << QStringLiteral("Все S есть P: всякий кит дышит воздухом.") << QString()
            << QStringLiteral("Общеотрицательные суждения") << QString()
            << QStringLiteral("Ни одно S не есть P: ни одна рыба не кит.");
-    for (int i = 0; i < 200; ++i)
-        theory << QStringLiteral("Заключительная строка %1.").arg(i);
+    for (int i = 0; i < 200; ++i) theory << QStringLiteral("Заключительная строка %1.").arg(i);
     writeTheory(theory);
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     BoxCloser closer;
     takeShortTopicTask();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     QVERIFY(QTest::qWaitFor([] { return Form1->reviewWindow() && Form1->reviewWindow()->isVisible(); }, 3000));
     QTreeWidget* list = Form1->reviewWindow()->list();
     // The second statement, «Ни один кит не рыба», is общеотрицательное.
@@ -402,8 +377,7 @@ void StudyTest::reviewOpensTheTheoryAtTheSection()
     QCOMPARE(Form5->Memo1->textCursor().block().text(), QStringLiteral("Общеутвердительные суждения"));
 }
 
-void StudyTest::leavingATestAsks_data()
-{
+void StudyTest::leavingATestAsks_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("leaves");
     QTest::newRow("Enter is «Нет»") << int(Qt::Key_Return) << false;
@@ -412,22 +386,20 @@ void StudyTest::leavingATestAsks_data()
     QTest::newRow("Д") << 0x0414 << true;
 }
 
-void StudyTest::leavingATestAsks()
-{
+void StudyTest::leavingATestAsks() {
     QFETCH(int, key);
     QFETCH(bool, leaves);
     WorkDir dir;
     writeGeneralBank();
     writeJudgmentBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     Form1->N3->trigger();
     QTest::mouseClick(visibleOptions()[generalRight(1) - 1], Qt::LeftButton);
     // The box stays up longer than the delay the click armed.
     Answerer answerer(key, 700);
-    menuItem({QStringLiteral("Тестирование"), QStringLiteral("Задачи по теме \"Суждение\""),
-              QStringLiteral("Вариант №1")})
+    menuItem(
+        {QStringLiteral("Тестирование"), QStringLiteral("Задачи по теме \"Суждение\""), QStringLiteral("Вариант №1")})
         ->trigger();
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("Тестовая программа"));
@@ -449,8 +421,7 @@ void StudyTest::leavingATestAsks()
     QVERIFY(Form1->runs().testUnderWay());
 }
 
-void StudyTest::closingAsksOnlyDuringATest_data()
-{
+void StudyTest::closingAsksOnlyDuringATest_data() {
     QTest::addColumn<QString>("when");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("asked");
@@ -461,8 +432,7 @@ void StudyTest::closingAsksOnlyDuringATest_data()
     QTest::newRow("during a test, «Да»") << "running" << 0x0414 << true << true;
 }
 
-void StudyTest::closingAsksOnlyDuringATest()
-{
+void StudyTest::closingAsksOnlyDuringATest() {
     QFETCH(QString, when);
     QFETCH(int, key);
     QFETCH(bool, asked);
@@ -470,8 +440,7 @@ void StudyTest::closingAsksOnlyDuringATest()
     WorkDir dir;
     writeGeneralBank();
     signIn();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     if (when == QStringLiteral("finished")) {
         BoxCloser closer;
         takeShortTopicTask();
@@ -489,8 +458,7 @@ void StudyTest::closingAsksOnlyDuringATest()
     Form1->Timer2->setEnabled(false);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     appkit::Application app(argc, argv);
     StudyTest test;
     return QTest::qExec(&test, argc, argv);

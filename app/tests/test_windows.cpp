@@ -18,13 +18,13 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
+#include "app/forms.h"
+#include "appkit/appkit.h"
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
-#include "appkit/appkit.h"
-#include "testsupport/window_manager.h"
 #include "testsupport/boxes.h"
 #include "testsupport/captions.h"
-#include "app/forms.h"
+#include "testsupport/window_manager.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ struct Forms {
 };
 
 // One menu level as "caption" or "caption[child, child]".
-QString describe(const QList<QAction*>& actions)
-{
+QString describe(const QList<QAction*>& actions) {
     QStringList items;
     QSet<QChar> letters;
     for (QAction* a : actions) {
@@ -46,26 +45,21 @@ QString describe(const QList<QAction*>& actions)
         }
         const QChar letter = acceleratorOf(a->text());
         QString item = shownCaption(a->text());
-        if (letter.isNull() || letters.contains(letter.toUpper()))
-            item += QStringLiteral(" <no unique accelerator>");
+        if (letter.isNull() || letters.contains(letter.toUpper())) item += QStringLiteral(" <no unique accelerator>");
         letters.insert(letter.toUpper());
-        if (QMenu* m = a->menu())
-            item += QLatin1Char('[') + describe(m->actions()) + QLatin1Char(']');
+        if (QMenu* m = a->menu()) item += QLatin1Char('[') + describe(m->actions()) + QLatin1Char(']');
         items << item;
     }
     return items.join(QStringLiteral(", "));
 }
 
-QByteArray bytes(const std::string& s)
-{
+QByteArray bytes(const std::string& s) {
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
-int visibleControls(QWidget* client)
-{
+int visibleControls(QWidget* client) {
     int n = 0;
-    for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        n += !w->isHidden();
+    for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) n += !w->isHidden();
     return n;
 }
 
@@ -102,8 +96,7 @@ private slots:
     void resultBoxes();
 };
 
-void WindowsTest::startUpOrderAndTheSplashFirst()
-{
+void WindowsTest::startUpOrderAndTheSplashFirst() {
     QStringList order;
     QList<QWidget*> made;
     Forms forms([&](QWidget* w) {
@@ -116,16 +109,14 @@ void WindowsTest::startUpOrderAndTheSplashFirst()
     QList<QWidget*> shownFirst;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                shownFirst << w;
+            if (w->isVisible()) shownFirst << w;
         QCoreApplication::exit(0);
     });
     QCOMPARE(RunForms(), 0);
     QCOMPARE(shownFirst, QList<QWidget*>{AboutBox});
 }
 
-void WindowsTest::splashTicks()
-{
+void WindowsTest::splashTicks() {
     Forms forms;
     QVERIFY(AboutBox->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(AboutBox->size(), QSize(450, 203));
@@ -153,8 +144,7 @@ void WindowsTest::splashTicks()
     QVERIFY(!Form1->isVisible());
 }
 
-void WindowsTest::splashHandsOverAfterFourSeconds()
-{
+void WindowsTest::splashHandsOverAfterFourSeconds() {
     Forms forms;
     AboutBox->show();
     QVERIFY(QTest::qWaitFor([] { return AboutBox->ProgressBar1->value() == 30; }, 3000));
@@ -164,20 +154,20 @@ void WindowsTest::splashHandsOverAfterFourSeconds()
     QCOMPARE(AboutBox->Timer1->tag(), 4);
 }
 
-void WindowsTest::registration_data()
-{
+void WindowsTest::registration_data() {
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("firstName");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("both empty") << "" << "" << false;
+    QTest::newRow("both empty") << ""
+                                << "" << false;
     QTest::newRow("empty surname") << "" << QStringLiteral("Иван") << false;
     QTest::newRow("empty first name") << QStringLiteral("Иванов") << "" << false;
-    QTest::newRow("single blanks count as filled") << " " << " " << true;
+    QTest::newRow("single blanks count as filled") << " "
+                                                   << " " << true;
     QTest::newRow("names") << QStringLiteral("Иванов") << QStringLiteral("Иван") << true;
 }
 
-void WindowsTest::registration()
-{
+void WindowsTest::registration() {
     QFETCH(QString, surname);
     QFETCH(QString, firstName);
     QFETCH(bool, accepted);
@@ -206,8 +196,7 @@ void WindowsTest::registration()
     }
 }
 
-void WindowsTest::registrationKeys_data()
-{
+void WindowsTest::registrationKeys_data() {
     QTest::addColumn<int>("focus");  // 1 Edit1, 2 Edit2, 3 Button1
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("pressed");
@@ -217,8 +206,7 @@ void WindowsTest::registrationKeys_data()
     QTest::newRow("Space on the button") << 3 << int(Qt::Key_Space) << true;
 }
 
-void WindowsTest::registrationKeys()
-{
+void WindowsTest::registrationKeys() {
     QFETCH(int, focus);
     QFETCH(int, key);
     QFETCH(bool, pressed);
@@ -230,11 +218,10 @@ void WindowsTest::registrationKeys()
     QTest::keyClick(Form3->Edit1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Form3->Edit2);
     Form3->Edit2->setText(QStringLiteral("Пётр"));
-    if (focus >= 3)
-        QTest::keyClick(Form3->Edit2, Qt::Key_Tab);
-    QWidget* target = focus == 1 ? static_cast<QWidget*>(Form3->Edit1)
-                    : focus == 2 ? static_cast<QWidget*>(Form3->Edit2)
-                                 : Form3->Button1;
+    if (focus >= 3) QTest::keyClick(Form3->Edit2, Qt::Key_Tab);
+    QWidget* target = focus == 1   ? static_cast<QWidget*>(Form3->Edit1)
+                      : focus == 2 ? static_cast<QWidget*>(Form3->Edit2)
+                                   : Form3->Button1;
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, Qt::Key(key));
@@ -242,8 +229,7 @@ void WindowsTest::registrationKeys()
     QCOMPARE(Form3->isVisible(), !pressed);
 }
 
-void WindowsTest::registrationFocus()
-{
+void WindowsTest::registrationFocus() {
     Forms forms;
     Form3->Edit1->setText(QStringLiteral("Сидоров"));
     Form3->show();
@@ -265,8 +251,7 @@ void WindowsTest::registrationFocus()
     QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Edit2)->text(QAccessible::Name), QStringLiteral("Имя"));
 }
 
-void WindowsTest::dialogWindows()
-{
+void WindowsTest::dialogWindows() {
     // Window managers give a dialog a close button alone; a fixed size keeps
     // maximising out of those that offer it by size.
     Forms forms;
@@ -281,8 +266,7 @@ void WindowsTest::dialogWindows()
     QCOMPARE(Form5->windowType(), Qt::Window);
 }
 
-void WindowsTest::closing_data()
-{
+void WindowsTest::closing_data() {
     QTest::addColumn<int>("window");  // 0 splash, 1 registration, 2 main, 3 about, 4 theory
     QTest::addColumn<bool>("ends");
     QTest::newRow("splash") << 0 << true;
@@ -292,16 +276,14 @@ void WindowsTest::closing_data()
     QTest::newRow("theory window only hides") << 4 << false;
 }
 
-void WindowsTest::closing()
-{
+void WindowsTest::closing() {
     QFETCH(int, window);
     QFETCH(bool, ends);
     Forms forms;
     QWidget* windows[] = {AboutBox, Form3, Form1, Form4, Form5};
     QWidget* w = windows[window];
     BoxCloser closer;  // a theory text that cannot be read must not hold the test up
-    if (window >= 3)
-        Form1->show();
+    if (window >= 3) Form1->show();
     w->show();
     QTimer::singleShot(50, w, [w] { w->close(); });
     QTimer::singleShot(ends ? 5000 : 600, [] { QCoreApplication::exit(99); });
@@ -309,8 +291,7 @@ void WindowsTest::closing()
     QVERIFY(!w->isVisible());
 }
 
-void WindowsTest::menu()
-{
+void WindowsTest::menu() {
     Forms forms;
     const QString expected = QStringLiteral(
         "Теория, Тестирование[Общий тест, Задачи по теме \"Понятие\"[Вариант №1, Вариант №2], "
@@ -329,8 +310,7 @@ void WindowsTest::menu()
     QVERIFY(!Form1->N8->isEnabled());
 }
 
-void WindowsTest::menuShowsTheReferenceWindows()
-{
+void WindowsTest::menuShowsTheReferenceWindows() {
     Forms forms;
     BoxCloser closer;
     Form1->show();
@@ -345,8 +325,7 @@ void WindowsTest::menuShowsTheReferenceWindows()
     QVERIFY2(Form5->isVisible(), "the theory window comes back after being closed");
 }
 
-void WindowsTest::mainWindowLayout()
-{
+void WindowsTest::mainWindowLayout() {
     Forms forms;
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Учебное пособие по Логике"));
     QVERIFY(!Form1->windowIcon().isNull());
@@ -380,8 +359,8 @@ void WindowsTest::mainWindowLayout()
     QCOMPARE(Form1->clientWidth(), viewport->width());
     // The background is the picture stretched smoothly over the client area.
     const QImage shown = const_cast<QWidget*>(viewport)->grab().toImage();
-    const QImage stretched = Form1->Image1->pixmap().toImage().scaled(
-        viewport->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage stretched =
+        Form1->Image1->pixmap().toImage().scaled(viewport->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (const QPoint p : {QPoint(0, 0), QPoint(viewport->width() - 1, viewport->height() - 1),
                            viewport->rect().center(), QPoint(viewport->width() / 3, viewport->height() / 4)}) {
         const QColor a = shown.pixelColor(p), b = stretched.pixelColor(p);
@@ -395,8 +374,7 @@ void WindowsTest::mainWindowLayout()
     Form1->setDiagramVisible(false);
 }
 
-void WindowsTest::mainWindowRestoredAndMaximised()
-{
+void WindowsTest::mainWindowRestoredAndMaximised() {
     Forms forms;
     Form1->show();
     QVERIFY(Form1->isMaximized());
@@ -407,9 +385,8 @@ void WindowsTest::mainWindowRestoredAndMaximised()
     ForgetfulWindowManager wm(Form1);
     for (int restore = 1; restore <= 2; ++restore) {
         Form1->showNormal();
-        QVERIFY(QTest::qWaitFor([] {
-            return Form1->pos() == QPoint(316, 182) && Form1->scrollArea()->size() == QSize(1024, 692);
-        }, 2000));
+        QVERIFY(QTest::qWaitFor(
+            [] { return Form1->pos() == QPoint(316, 182) && Form1->scrollArea()->size() == QSize(1024, 692); }, 2000));
         QCOMPARE(wm.restores, restore);
         QCOMPARE(Form1->Image1->geometry(), QRect(0, 0, 1024, 692));
 
@@ -429,8 +406,7 @@ void WindowsTest::mainWindowRestoredAndMaximised()
     }
 }
 
-void WindowsTest::optionButtonStyle()
-{
+void WindowsTest::optionButtonStyle() {
     Forms forms;
     Form1->show();
     QRadioButton* b = TForm1::NewOptionButton(Form1->client(), 250, 300, 500, QStringLiteral("Индукция"));
@@ -448,8 +424,7 @@ void WindowsTest::optionButtonStyle()
     QCOMPARE(QColor(shot.pixel(shot.width() - 3, shot.height() / 2)), QColor(255, 255, 0));
     bool blackText = false;
     for (int x = 20; x < shot.width() / 2 && !blackText; ++x)
-        for (int y = 0; y < shot.height() && !blackText; ++y)
-            blackText = qGray(shot.pixel(x, y)) < 40;
+        for (int y = 0; y < shot.height() && !blackText; ++y) blackText = qGray(shot.pixel(x, y)) < 40;
     QVERIFY2(blackText, "the caption is drawn in black");
 
     // One group on the main window: checking one unchecks the other.
@@ -460,8 +435,7 @@ void WindowsTest::optionButtonStyle()
     QVERIFY(!b->isChecked());
 }
 
-void WindowsTest::scrollBars_data()
-{
+void WindowsTest::scrollBars_data() {
     QTest::addColumn<bool>("maximised");
     QTest::addColumn<QRect>("button");
     QTest::addColumn<bool>("horizontal");
@@ -473,26 +447,21 @@ void WindowsTest::scrollBars_data()
     QTest::newRow("below the client area") << false << QRect(250, 700, 500, 35) << false << true;
 }
 
-void WindowsTest::scrollBars()
-{
+void WindowsTest::scrollBars() {
     QFETCH(bool, maximised);
     QFETCH(QRect, button);
     QFETCH(bool, horizontal);
     QFETCH(bool, vertical);
     Forms forms;
     QScrollArea* area = Form1->scrollArea();
-    const QSize client = maximised ? QGuiApplication::primaryScreen()->availableGeometry().size()
-                                   : QSize(1024, 692);
-    if (maximised)
-        Form1->showMaximized();
-    else
-        Form1->showNormal();
-    QVERIFY(QTest::qWaitFor([&] {
-        return (maximised ? Form1->frameGeometry().size() : area->size()) == client;
-    }, 2000));
+    const QSize client = maximised ? QGuiApplication::primaryScreen()->availableGeometry().size() : QSize(1024, 692);
+    if (maximised) Form1->showMaximized();
+    else Form1->showNormal();
+    QVERIFY(
+        QTest::qWaitFor([&] { return (maximised ? Form1->frameGeometry().size() : area->size()) == client; }, 2000));
     QVERIFY(!area->horizontalScrollBar()->isVisible());
-    QRadioButton* b = TForm1::NewOptionButton(Form1->client(), button.x(), button.y(), button.width(),
-                                              QStringLiteral("Вариант"));
+    QRadioButton* b =
+        TForm1::NewOptionButton(Form1->client(), button.x(), button.y(), button.width(), QStringLiteral("Вариант"));
     QCOMPARE(area->horizontalScrollBar()->isVisible(), horizontal);
     QCOMPARE(area->verticalScrollBar()->isVisible(), vertical);
     b->hide();
@@ -500,8 +469,7 @@ void WindowsTest::scrollBars()
              "a hidden control brings no scroll bar");
 }
 
-void WindowsTest::studentIdentity_data()
-{
+void WindowsTest::studentIdentity_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("cyrillic") << QStringLiteral("Ёлкин") << QByteArray("\xA8\xEB\xEA\xE8\xED");
@@ -509,8 +477,7 @@ void WindowsTest::studentIdentity_data()
     QTest::newRow("not in Windows-1251") << QStringLiteral("Li 李") << QByteArray("Li ?");
 }
 
-void WindowsTest::studentIdentity()
-{
+void WindowsTest::studentIdentity() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
     Forms forms;
@@ -523,8 +490,7 @@ void WindowsTest::studentIdentity()
     QCOMPARE(bytes(Form1->studentFirstName()), QByteArray("\xDF\xED\xE0"));
 }
 
-void WindowsTest::currentDate()
-{
+void WindowsTest::currentDate() {
     Forms forms;
     const QString date = appkit::fromCp1251(Form1->currentDate());
     QVERIFY2(!date.contains(u':'), "no time of day");
@@ -539,25 +505,23 @@ void WindowsTest::currentDate()
     QCOMPARE(read.year() % 100, today.year() % 100);
 }
 
-void WindowsTest::resultBoxes_data()
-{
+void WindowsTest::resultBoxes_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("icon");
     QTest::newRow("general test") << int(tutor::BoxKind::Warning) << "Warning" << int(QMessageBox::Warning);
-    QTest::newRow("topic test") << int(tutor::BoxKind::Information) << "Information"
-                                << int(QMessageBox::Information);
+    QTest::newRow("topic test") << int(tutor::BoxKind::Information) << "Information" << int(QMessageBox::Information);
 }
 
-void WindowsTest::resultBoxes()
-{
+void WindowsTest::resultBoxes() {
     QFETCH(int, kind);
     QFETCH(QString, title);
     QFETCH(int, icon);
     Forms forms;
     BoxCloser closer;
     // "Ваша оценка: «хорошо»" in Windows-1251
-    Form1->showResultBox(tutor::BoxKind(kind), "\xC2\xE0\xF8\xE0 \xEE\xF6\xE5\xED\xEA\xE0: \xAB\xF5\xEE\xF0\xEE\xF8\xEE\xBB");
+    Form1->showResultBox(tutor::BoxKind(kind),
+                         "\xC2\xE0\xF8\xE0 \xEE\xF6\xE5\xED\xEA\xE0: \xAB\xF5\xEE\xF0\xEE\xF8\xEE\xBB");
     QCOMPARE(closer.seen.size(), 1);
     QCOMPARE(closer.seen[0].title, title);
     QCOMPARE(int(closer.seen[0].icon), icon);
@@ -568,8 +532,7 @@ void WindowsTest::resultBoxes()
     QCOMPARE(closer.seen[0].spoken, title + QStringLiteral("\nВаша оценка: «хорошо»"));
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     appkit::Application app(argc, argv);
     WindowsTest test;
     return QTest::qExec(&test, argc, argv);

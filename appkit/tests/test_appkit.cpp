@@ -1,8 +1,8 @@
 // The component layer: encodings, fonts, boxes, labels, timers, accelerators.
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -21,8 +21,7 @@ Q_DECLARE_METATYPE(appkit::DialogKind)
 
 namespace {
 
-QImage render(QWidget& w)
-{
+QImage render(QWidget& w) {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -64,55 +63,61 @@ private slots:
     void acceleratorsReachSubmenus();
 };
 
-void AppkitTest::cp1251_data()
-{
+void AppkitTest::cp1251_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("roundTrip");
     QTest::newRow("ascii") << QStringLiteral("Score 25.") << QByteArray("Score 25.") << true;
     QTest::newRow("cyrillic with yo") << QStringLiteral("Ёжик ёж") << QByteArray("\xA8\xE6\xE8\xEA \xB8\xE6") << true;
-    QTest::newRow("guillemets and numero") << QStringLiteral("«№1»") << QByteArray("\xAB\xB9" "1\xBB") << true;
+    QTest::newRow("guillemets and numero") << QStringLiteral("«№1»")
+                                           << QByteArray(
+                                                  "\xAB\xB9"
+                                                  "1\xBB")
+                                           << true;
     QTest::newRow("euro sign") << QStringLiteral("€") << QByteArray("\x88") << true;
     QTest::newRow("chinese") << QStringLiteral("a中b") << QByteArray("a?b") << false;
     QTest::newRow("emoji is one character") << QStringLiteral("a😀b") << QByteArray("a?b") << false;
     QTest::newRow("latin beyond 1251") << QStringLiteral("Łódź") << QByteArray("??d?") << false;
 }
 
-void AppkitTest::cp1251()
-{
+void AppkitTest::cp1251() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, roundTrip);
     const std::string encoded = appkit::toCp1251(text);
     QCOMPARE(QByteArray(encoded.data(), qsizetype(encoded.size())), bytes);
-    if (roundTrip)
-        QCOMPARE(appkit::fromCp1251(std::string(bytes.constData(), std::size_t(bytes.size()))), text);
+    if (roundTrip) QCOMPARE(appkit::fromCp1251(std::string(bytes.constData(), std::size_t(bytes.size()))), text);
 }
 
-void AppkitTest::fullStop_data()
-{
+void AppkitTest::fullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << "File not found" << "File not found.";
-    QTest::newRow("ends in digit") << "I/O error 32" << "I/O error 32.";
-    QTest::newRow("ends in full stop") << "Done." << "Done.";
-    QTest::newRow("ends in '!' (below '.')") << "Stop!" << "Stop!";
-    QTest::newRow("ends in '-' (below '.')") << "a -" << "a -";
-    QTest::newRow("ends in blank") << "a " << "a ";
-    QTest::newRow("ends in '/' (above '.')") << "a/" << "a/.";
+    QTest::newRow("plain") << "File not found"
+                           << "File not found.";
+    QTest::newRow("ends in digit") << "I/O error 32"
+                                   << "I/O error 32.";
+    QTest::newRow("ends in full stop") << "Done."
+                                       << "Done.";
+    QTest::newRow("ends in '!' (below '.')") << "Stop!"
+                                             << "Stop!";
+    QTest::newRow("ends in '-' (below '.')") << "a -"
+                                             << "a -";
+    QTest::newRow("ends in blank") << "a "
+                                   << "a ";
+    QTest::newRow("ends in '/' (above '.')") << "a/"
+                                             << "a/.";
     QTest::newRow("cyrillic") << QStringLiteral("Нет файла") << QStringLiteral("Нет файла.");
-    QTest::newRow("empty") << "" << ".";
+    QTest::newRow("empty") << ""
+                           << ".";
 }
 
-void AppkitTest::fullStop()
-{
+void AppkitTest::fullStop() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(appkit::withFullStop(message), shown);
 }
 
-void AppkitTest::fonts_data()
-{
+void AppkitTest::fonts_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixelSize");
@@ -120,12 +125,11 @@ void AppkitTest::fonts_data()
     QTest::newRow("question") << screenfit::questionFont() << "Liberation Serif" << 27 << false;
     QTest::newRow("statement") << screenfit::statementFont() << "Liberation Serif" << 27 << true;
     QTest::newRow("option button") << screenfit::optionButtonFont() << "Liberation Serif" << 21 << true;
-    QTest::newRow("ms sans serif")
-        << screenfit::pixelFont(QStringLiteral("MS Sans Serif"), 11, true) << "Liberation Sans" << 11 << false;
+    QTest::newRow("ms sans serif") << screenfit::pixelFont(QStringLiteral("MS Sans Serif"), 11, true)
+                                   << "Liberation Sans" << 11 << false;
 }
 
-void AppkitTest::fonts()
-{
+void AppkitTest::fonts() {
     QFETCH(QFont, font);
     QFETCH(QString, family);
     QFETCH(int, pixelSize);
@@ -138,8 +142,7 @@ void AppkitTest::fonts()
     QVERIFY(QFontMetrics(font).inFont(QChar(u'Ж')));
 }
 
-void AppkitTest::boxes_data()
-{
+void AppkitTest::boxes_data() {
     QTest::addColumn<int>("which");  // 0 plain, 1 warning, 2 information
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("title");
@@ -150,25 +153,19 @@ void AppkitTest::boxes_data()
                                 << int(QMessageBox::NoIcon);
     QTest::newRow("warning, Enter") << 1 << int(Qt::Key_Enter) << "Warning" << int(QMessageBox::Warning);
     QTest::newRow("warning, Esc") << 1 << int(Qt::Key_Escape) << "Warning" << int(QMessageBox::Warning);
-    QTest::newRow("information, Enter") << 2 << int(Qt::Key_Return) << "Information"
-                                        << int(QMessageBox::Information);
-    QTest::newRow("information, Esc") << 2 << int(Qt::Key_Escape) << "Information"
-                                      << int(QMessageBox::Information);
+    QTest::newRow("information, Enter") << 2 << int(Qt::Key_Return) << "Information" << int(QMessageBox::Information);
+    QTest::newRow("information, Esc") << 2 << int(Qt::Key_Escape) << "Information" << int(QMessageBox::Information);
 }
 
-void AppkitTest::boxes()
-{
+void AppkitTest::boxes() {
     QFETCH(int, which);
     QFETCH(int, key);
     QFETCH(QString, title);
     QFETCH(int, icon);
     const QString text = QStringLiteral("Ваша оценка: «хорошо»");
     BoxCloser closer{Qt::Key(key)};
-    if (which == 0)
-        appkit::showPlainMessage(text);
-    else
-        appkit::showMessageDialog(which == 1 ? appkit::DialogKind::Warning : appkit::DialogKind::Information,
-                                  text);
+    if (which == 0) appkit::showPlainMessage(text);
+    else appkit::showMessageDialog(which == 1 ? appkit::DialogKind::Warning : appkit::DialogKind::Information, text);
     QCOMPARE(closer.seen.size(), 1);
     const SeenBox& box = closer.seen.first();
     QCOMPARE(box.title, title);
@@ -179,31 +176,32 @@ void AppkitTest::boxes()
     QCOMPARE(box.modality, Qt::ApplicationModal);
     const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
     const QPoint off = box.frame.center() - centre;
-    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
-             qPrintable(QStringLiteral("box at %1,%2 %3x%4").arg(box.frame.x()).arg(box.frame.y())
-                            .arg(box.frame.width()).arg(box.frame.height())));
+    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2, qPrintable(QStringLiteral("box at %1,%2 %3x%4")
+                                                                      .arg(box.frame.x())
+                                                                      .arg(box.frame.y())
+                                                                      .arg(box.frame.width())
+                                                                      .arg(box.frame.height())));
 }
 
-void AppkitTest::guardedShowsTheErrorBox_data()
-{
+void AppkitTest::guardedShowsTheErrorBox_data() {
     QTest::addColumn<int>("kind");  // 0 std::exception, 1 anything else
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("I/O error") << 0 << "Invalid numeric input" << "Invalid numeric input.";
+    QTest::newRow("I/O error") << 0 << "Invalid numeric input"
+                               << "Invalid numeric input.";
     QTest::newRow("UTF-8 message") << 0 << QStringLiteral("Cannot open file \"/д/ЛОГИКА.txt\". Permission denied")
                                    << QStringLiteral("Cannot open file \"/д/ЛОГИКА.txt\". Permission denied.");
-    QTest::newRow("not a std::exception") << 1 << "" << "Unknown exception.";
+    QTest::newRow("not a std::exception") << 1 << ""
+                                          << "Unknown exception.";
 }
 
-void AppkitTest::guardedShowsTheErrorBox()
-{
+void AppkitTest::guardedShowsTheErrorBox() {
     QFETCH(int, kind);
     QFETCH(QString, message);
     QFETCH(QString, shown);
     BoxCloser closer;
     appkit::guarded([&] {
-        if (kind == 0)
-            throw std::runtime_error(message.toStdString());
+        if (kind == 0) throw std::runtime_error(message.toStdString());
         throw 42;
     });
     QCOMPARE(closer.seen.size(), 1);
@@ -216,17 +214,14 @@ void AppkitTest::guardedShowsTheErrorBox()
 namespace {
 class Throwing : public QObject {
 public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::User)
-            throw std::runtime_error("File access denied");
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("File access denied");
         return QObject::event(e);
     }
 };
 }  // namespace
 
-void AppkitTest::notifyIsTheLastSafetyNet()
-{
+void AppkitTest::notifyIsTheLastSafetyNet() {
     QVERIFY(dynamic_cast<appkit::Application*>(QCoreApplication::instance()));
     BoxCloser closer;
     Throwing target;
@@ -236,8 +231,7 @@ void AppkitTest::notifyIsTheLastSafetyNet()
     QCOMPARE(closer.seen[0].text, QStringLiteral("File access denied."));
 }
 
-void AppkitTest::labelWrapsAtItsWidth_data()
-{
+void AppkitTest::labelWrapsAtItsWidth_data() {
     QTest::addColumn<int>("perLine");  // words that fit the width
     QTest::addColumn<int>("words");
     QTest::newRow("fits one line") << 5 << 3;
@@ -247,8 +241,7 @@ void AppkitTest::labelWrapsAtItsWidth_data()
     QTest::newRow("a word a line") << 1 << 4;
 }
 
-void AppkitTest::labelWrapsAtItsWidth()
-{
+void AppkitTest::labelWrapsAtItsWidth() {
     QFETCH(int, perLine);
     QFETCH(int, words);
     const QFont font = screenfit::questionFont();
@@ -256,8 +249,7 @@ void AppkitTest::labelWrapsAtItsWidth()
     const QString word = QStringLiteral("Мышление");
     auto line = [&](int n) {
         QStringList w;
-        for (int i = 0; i < n; ++i)
-            w << word;
+        for (int i = 0; i < n; ++i) w << word;
         return w.join(QLatin1Char(' '));
     };
     auto lineWidth = [&](int n) { return QFontMetricsF(font).horizontalAdvance(line(n)); };
@@ -276,8 +268,7 @@ void AppkitTest::labelWrapsAtItsWidth()
              qPrintable(QStringLiteral("height %1 for %2 lines").arg(label.height()).arg(lines)));
 }
 
-void AppkitTest::labelKeepsWhatItHasUntilTheCaptionChanges()
-{
+void AppkitTest::labelKeepsWhatItHasUntilTheCaptionChanges() {
     appkit::AutoLabel label(QStringLiteral("Label2"));
     label.setFont(screenfit::statementFont());
     label.resize(900, 31);
@@ -302,18 +293,19 @@ void AppkitTest::labelKeepsWhatItHasUntilTheCaptionChanges()
     QCOMPARE(label.height(), measured.height());
 }
 
-void AppkitTest::labelAmpersands_data()
-{
+void AppkitTest::labelAmpersands_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("plain");  // the text drawn, without any underline
     QTest::addColumn<bool>("underlined");
-    QTest::newRow("accelerator") << "&File" << "File" << true;
-    QTest::newRow("doubled") << "A&&B" << "A&B" << false;
-    QTest::newRow("none") << "AB" << "AB" << false;
+    QTest::newRow("accelerator") << "&File"
+                                 << "File" << true;
+    QTest::newRow("doubled") << "A&&B"
+                             << "A&B" << false;
+    QTest::newRow("none") << "AB"
+                          << "AB" << false;
 }
 
-void AppkitTest::labelAmpersands()
-{
+void AppkitTest::labelAmpersands() {
     QFETCH(QString, caption);
     QFETCH(QString, plain);
     QFETCH(bool, underlined);
@@ -351,8 +343,7 @@ const QString kWrapped = QStringLiteral(
     "(подмена понятия). Какой закон логики нарушен?");
 
 // The label on white in black, as QPainter::drawText draws its caption.
-QImage drawnByPainter(const appkit::AutoLabel& label)
-{
+QImage drawnByPainter(const appkit::AutoLabel& label) {
     QImage expected(label.size(), QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter p(&expected);
@@ -363,8 +354,7 @@ QImage drawnByPainter(const appkit::AutoLabel& label)
     return expected;
 }
 
-void blackOnWhite(QWidget& w)
-{
+void blackOnWhite(QWidget& w) {
     QPalette pal = w.palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -374,8 +364,7 @@ void blackOnWhite(QWidget& w)
 
 }  // namespace
 
-void AppkitTest::labelSizeIsTheMeasuredOne_data()
-{
+void AppkitTest::labelSizeIsTheMeasuredOne_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("width");
     QTest::newRow("one line") << "Что изучает логика как наука?" << 900;
@@ -389,8 +378,7 @@ void AppkitTest::labelSizeIsTheMeasuredOne_data()
     QTest::newRow("lone ampersand") << "&" << 900;
 }
 
-void AppkitTest::labelSizeIsTheMeasuredOne()
-{
+void AppkitTest::labelSizeIsTheMeasuredOne() {
     // The label keeps its layout for painting; its size must still be what
     // measure() predicts for the bank checks.
     QFETCH(QString, caption);
@@ -404,8 +392,7 @@ void AppkitTest::labelSizeIsTheMeasuredOne()
     }
 }
 
-void AppkitTest::labelRepaintsAfterEachChange_data()
-{
+void AppkitTest::labelRepaintsAfterEachChange_data() {
     QTest::addColumn<QString>("change");
     QTest::newRow("caption") << "caption";
     QTest::newRow("caption, then the usual width") << "caption+width";
@@ -416,8 +403,7 @@ void AppkitTest::labelRepaintsAfterEachChange_data()
     QTest::newRow("same caption") << "same";
 }
 
-void AppkitTest::labelRepaintsAfterEachChange()
-{
+void AppkitTest::labelRepaintsAfterEachChange() {
     // Painted once, changed, painted again: what shows is always what
     // drawText would draw now, never the layout of before.
     QFETCH(QString, change);
@@ -448,8 +434,7 @@ void AppkitTest::labelRepaintsAfterEachChange()
     QCOMPARE(render(label), drawnByPainter(label));
 }
 
-void AppkitTest::labelAtDesignBounds()
-{
+void AppkitTest::labelAtDesignBounds() {
     // Not measured until a caption is set; painted right either way.
     appkit::AutoLabel label(QStringLiteral("Label1"), QRect(88, 24, 81, 31), nullptr);
     QCOMPARE(label.geometry(), QRect(88, 24, 81, 31));
@@ -473,18 +458,15 @@ public:
     std::optional<QRect> place;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !place)
-            place = static_cast<QWidget*>(watched)->geometry();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !place) place = static_cast<QWidget*>(watched)->geometry();
         return false;
     }
 };
 
 }  // namespace
 
-void AppkitTest::fixedLabelFitsItsCaptionWhenShown_data()
-{
+void AppkitTest::fixedLabelFitsItsCaptionWhenShown_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("width");  // of the design bounds
     QTest::addColumn<bool>("focus");
@@ -493,8 +475,7 @@ void AppkitTest::fixedLabelFitsItsCaptionWhenShown_data()
     QTest::newRow("takes the focus") << "6. Виды дедуктивных умозаключений" << 120 << true;
 }
 
-void AppkitTest::fixedLabelFitsItsCaptionWhenShown()
-{
+void AppkitTest::fixedLabelFitsItsCaptionWhenShown() {
     QFETCH(QString, caption);
     QFETCH(int, width);
     QFETCH(bool, focus);
@@ -503,8 +484,7 @@ void AppkitTest::fixedLabelFitsItsCaptionWhenShown()
     const QRect bounds(10, 10, width, 30);
     QLabel* label = appkit::fixedLabel(&window, "Label1", caption, bounds,
                                        screenfit::pixelFont(QStringLiteral("Times New Roman"), 19, true), Qt::red);
-    if (focus)
-        label->setFocusPolicy(Qt::TabFocus);
+    if (focus) label->setFocusPolicy(Qt::TabFocus);
     FirstPaintPlace first(label);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -512,15 +492,12 @@ void AppkitTest::fixedLabelFitsItsCaptionWhenShown()
     const int needed = QFontMetrics(label->font()).horizontalAdvance(caption);
     QCOMPARE(first.place->topLeft(), bounds.topLeft());
     QCOMPARE(first.place->height(), bounds.height());
-    if (needed <= width)
-        QCOMPARE(first.place->width(), width);
-    else
-        QVERIFY2(first.place->width() >= needed, "caption clipped");
+    if (needed <= width) QCOMPARE(first.place->width(), width);
+    else QVERIFY2(first.place->width() >= needed, "caption clipped");
     QCOMPARE(label->geometry(), *first.place);
 }
 
-void AppkitTest::timerKeepsItsPhase()
-{
+void AppkitTest::timerKeepsItsPhase() {
     appkit::TickTimer timer(300, [] {});
     QVERIFY(!timer.enabled());
     QCOMPARE(timer.interval(), 300);
@@ -537,13 +514,11 @@ void AppkitTest::timerKeepsItsPhase()
     QVERIFY2(timer.remainingTime() > before, "a disabled timer must start afresh");
 }
 
-void AppkitTest::timerTickThatThrowsIsReported()
-{
+void AppkitTest::timerTickThatThrowsIsReported() {
     BoxCloser closer;
     int ticks = 0;
     appkit::TickTimer timer(20, [&] {
-        if (++ticks == 1)
-            throw std::runtime_error("Disk full");
+        if (++ticks == 1) throw std::runtime_error("Disk full");
     });
     timer.setEnabled(true);
     QVERIFY(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
@@ -553,26 +528,24 @@ void AppkitTest::timerTickThatThrowsIsReported()
     QCOMPARE(timer.tag(), 0);  // counting ticks is the handler's business
 }
 
-void AppkitTest::accelerators_data()
-{
+void AppkitTest::accelerators_data() {
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<int>("accelerated");  // how many can get a letter
     QTest::newRow("menu bar") << QStringList{"Теория", "Тестирование", "Справка"} << 3;
-    QTest::newRow("same first letters")
-        << QStringList{"Общий тест", "Задачи по теме \"Понятие\"", "Задачи по теме \"Суждение\""} << 3;
+    QTest::newRow("same first letters") << QStringList{"Общий тест", "Задачи по теме \"Понятие\"",
+                                                       "Задачи по теме \"Суждение\""}
+                                        << 3;
     QTest::newRow("variants") << QStringList{"Вариант №1", "Вариант №2"} << 2;
     QTest::newRow("a marked letter is kept") << QStringList{"Фото", "&Факт"} << 2;
     QTest::newRow("literal ampersand") << QStringList{"A&&B", "AB"} << 2;
     QTest::newRow("letters run out") << QStringList{"ab", "ba", "a", "b"} << 2;
 }
 
-void AppkitTest::accelerators()
-{
+void AppkitTest::accelerators() {
     QFETCH(QStringList, captions);
     QFETCH(int, accelerated);
     QMenuBar bar;
-    for (const QString& c : captions)
-        bar.addAction(c);
+    for (const QString& c : captions) bar.addAction(c);
     appkit::assignAccelerators(&bar);
 
     QSet<QChar> letters;
@@ -581,20 +554,17 @@ void AppkitTest::accelerators()
         const QString caption = bar.actions()[i]->text();
         QCOMPARE(shownCaption(caption), shownCaption(captions[i]));
         const QChar letter = acceleratorOf(caption);
-        if (letter.isNull())
-            continue;
+        if (letter.isNull()) continue;
         ++given;
         QVERIFY2(!letters.contains(letter.toUpper()), qPrintable(caption));
         letters.insert(letter.toUpper());
     }
     QCOMPARE(given, accelerated);
     for (int i = 0; i < captions.size(); ++i)
-        if (captions[i].startsWith(u'&') && captions[i][1] != u'&')
-            QCOMPARE(bar.actions()[i]->text(), captions[i]);
+        if (captions[i].startsWith(u'&') && captions[i][1] != u'&') QCOMPARE(bar.actions()[i]->text(), captions[i]);
 }
 
-void AppkitTest::acceleratorsReachSubmenus()
-{
+void AppkitTest::acceleratorsReachSubmenus() {
     QMenuBar bar;
     QMenu* top = bar.addMenu(QStringLiteral("Тестирование"));
     QMenu* sub = top->addMenu(QStringLiteral("Задачи"));
@@ -608,8 +578,7 @@ void AppkitTest::acceleratorsReachSubmenus()
     QVERIFY(top->menuAction()->text().contains(u'&'));
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     appkit::Application app(argc, argv);
     AppkitTest test;
     return QTest::qExec(&test, argc, argv);

@@ -13,8 +13,7 @@ private slots:
     void editMenuIsRussian();
 };
 
-void LocaleTest::logDate_data()
-{
+void LocaleTest::logDate_data() {
     QTest::addColumn<QLocale>("system");
     QTest::addColumn<QString>("date");
     const QLocale russian(QLocale::Russian, QLocale::Russia);
@@ -24,19 +23,18 @@ void LocaleTest::logDate_data()
     QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("30.12.2026");
     // A Russian system's own short date, whatever form it has.
     QTest::newRow("ru_RU") << russian << russian.toString(QDate(2026, 12, 30), QLocale::ShortFormat);
-    QTest::newRow("ru_UA") << QLocale(QLocale::Russian, QLocale::Ukraine)
-                           << QLocale(QLocale::Russian, QLocale::Ukraine).toString(QDate(2026, 12, 30), QLocale::ShortFormat);
+    QTest::newRow("ru_UA")
+        << QLocale(QLocale::Russian, QLocale::Ukraine)
+        << QLocale(QLocale::Russian, QLocale::Ukraine).toString(QDate(2026, 12, 30), QLocale::ShortFormat);
 }
 
-void LocaleTest::logDate()
-{
+void LocaleTest::logDate() {
     QFETCH(QLocale, system);
     QFETCH(QString, date);
     QCOMPARE(appkit::logDate(system, QDate(2026, 12, 30)), date);
 }
 
-void LocaleTest::editMenuIsRussian()
-{
+void LocaleTest::editMenuIsRussian() {
     QLocale::setDefault(QLocale::c());  // not by the locale: by the translation
     QVERIFY2(appkit::installQtRussian(), "qtbase_ru.qm not found (package qt6-translations-l10n)");
     QVERIFY(appkit::installQtRussian());  // a second call adds nothing
@@ -45,8 +43,7 @@ void LocaleTest::editMenuIsRussian()
     std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
     QStringList captions;
     for (QAction* a : menu->actions())
-        if (!a->isSeparator())
-            captions << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        if (!a->isSeparator()) captions << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
     QVERIFY2(captions.contains(QStringLiteral("Копировать")), qPrintable(captions.join(QStringLiteral(", "))));
     QVERIFY2(!captions.contains(QStringLiteral("Copy")), qPrintable(captions.join(QStringLiteral(", "))));
 }

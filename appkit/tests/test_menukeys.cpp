@@ -17,8 +17,7 @@ private slots:
     void usLayoutOpensAndChooses();
 };
 
-void MenuKeysTest::letterOnKey_data()
-{
+void MenuKeysTest::letterOnKey_data() {
     QTest::addColumn<uint>("scanCode");
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("letter");
@@ -34,8 +33,7 @@ void MenuKeysTest::letterOnKey_data()
     QTest::newRow("offscreen has no native codes") << 54u << "offscreen" << QString();
 }
 
-void MenuKeysTest::letterOnKey()
-{
+void MenuKeysTest::letterOnKey() {
     QFETCH(uint, scanCode);
     QFETCH(QString, platform);
     QFETCH(QString, letter);
@@ -43,8 +41,7 @@ void MenuKeysTest::letterOnKey()
     QCOMPARE(got.isNull() ? QString() : QString(got), letter);
 }
 
-void MenuKeysTest::usLayoutOpensAndChooses()
-{
+void MenuKeysTest::usLayoutOpensAndChooses() {
     QMainWindow window;
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&Файл"));
     file->addAction(QStringLiteral("&Выход"));

@@ -33,8 +33,7 @@ private slots:
     void paintsAsStock();
 };
 
-void OptionButtonTest::paintsAsStock_data()
-{
+void OptionButtonTest::paintsAsStock_data() {
     QTest::addColumn<Look>("look");
     QTest::addColumn<qreal>("dpr");
     const QString text = QStringLiteral("Умозаключение по аналогии");
@@ -51,13 +50,19 @@ void OptionButtonTest::paintsAsStock_data()
     QTest::newRow("checked") << look([](Look& l) { l.checked = true; }) << 1.0;
     QTest::newRow("dark window") << look([](Look& l) { l.window = QColor(40, 40, 90); }) << 1.0;
     QTest::newRow("grey face") << look([](Look& l) { l.face = QColor(200, 200, 200); }) << 1.0;
-    QTest::newRow("grey checked") << look([](Look& l) { l.face = QColor(200, 200, 200); l.checked = true; }) << 1.0;
+    QTest::newRow("grey checked") << look([](Look& l) {
+        l.face = QColor(200, 200, 200);
+        l.checked = true;
+    }) << 1.0;
     QTest::newRow("disabled") << look([](Look& l) { l.enabled = false; }) << 1.0;
     QTest::newRow("pressed") << look([](Look& l) { l.down = true; }) << 1.0;
     QTest::newRow("hover") << look([](Look& l) { l.hover = true; }) << 1.0;
     QTest::newRow("mouse focus") << look([](Look& l) { l.focus = Focus::Mouse; }) << 1.0;
     QTest::newRow("keyboard focus") << look([](Look& l) { l.focus = Focus::Keys; }) << 1.0;
-    QTest::newRow("keyboard focus checked") << look([](Look& l) { l.focus = Focus::Keys; l.checked = true; }) << 1.0;
+    QTest::newRow("keyboard focus checked") << look([](Look& l) {
+        l.focus = Focus::Keys;
+        l.checked = true;
+    }) << 1.0;
     QTest::newRow("ampersands") << look([](Look& l) { l.caption = QStringLiteral("&Да && нет"); }) << 1.0;
     QTest::newRow("empty caption") << look([](Look& l) { l.caption.clear(); }) << 1.0;
     QTest::newRow("too long") << look([](Look& l) { l.caption = l.caption.repeated(4); }) << 1.0;
@@ -68,8 +73,7 @@ void OptionButtonTest::paintsAsStock_data()
     QTest::newRow("150 % checked") << look([](Look& l) { l.checked = true; }) << 1.5;
 }
 
-void OptionButtonTest::paintsAsStock()
-{
+void OptionButtonTest::paintsAsStock() {
     QFETCH(Look, look);
     QFETCH(qreal, dpr);
     QWidget window;
@@ -78,8 +82,7 @@ void OptionButtonTest::paintsAsStock()
     pal.setColor(QPalette::Button, look.face);
     pal.setColor(QPalette::WindowText, Qt::black);
     pal.setColor(QPalette::ButtonText, Qt::black);
-    if (look.window.isValid())
-        pal.setColor(QPalette::Window, look.window);
+    if (look.window.isValid()) pal.setColor(QPalette::Window, look.window);
     window.setPalette(pal);
     window.setLayoutDirection(look.direction);
     window.resize(960, 120);
@@ -102,8 +105,7 @@ void OptionButtonTest::paintsAsStock()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     auto shot = [&](QRadioButton* b) {
-        if (look.focus != Focus::None)
-            b->setFocus(Qt::MouseFocusReason);
+        if (look.focus != Focus::None) b->setFocus(Qt::MouseFocusReason);
         QImage image(b->size() * dpr, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
         image.fill(Qt::transparent);
@@ -112,14 +114,16 @@ void OptionButtonTest::paintsAsStock()
     };
     const QImage expected = shot(&stock);
     const QImage got = shot(&ours);
-    if (look.focus != Focus::None)
-        QVERIFY(ours.hasFocus());
+    if (look.focus != Focus::None) QVERIFY(ours.hasFocus());
     QCOMPARE(got.size(), expected.size());
     for (int y = 0; y < got.height(); ++y)
         for (int x = 0; x < got.width(); ++x)
             if (got.pixel(x, y) != expected.pixel(x, y))
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, the stock button's %4")
-                                     .arg(x).arg(y).arg(got.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16)));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(got.pixel(x, y), 8, 16)
+                                     .arg(expected.pixel(x, y), 8, 16)));
     // Painted twice, from the kept mark, it is still the same.
     QCOMPARE(shot(&ours), expected);
 }

@@ -11,8 +11,7 @@ private slots:
     void optionNumber();
 };
 
-void OptionKeysTest::optionNumber_data()
-{
+void OptionKeysTest::optionNumber_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<uint>("scanCode");
@@ -39,12 +38,11 @@ void OptionKeysTest::optionNumber_data()
     QTest::newRow("windows X11 code is no digit") << int(Qt::Key_Q) << none << 10u << 0x51u << "windows" << 0;
     // Tests and unknown platforms: the key code alone.
     QTest::newRow("offscreen 7") << int(Qt::Key_7) << none << 0u << 0u << "offscreen" << 7;
-    QTest::newRow("offscreen keeps native codes out") << int(Qt::Key_Ampersand) << none << 10u << 0x31u
-                                                       << "offscreen" << 0;
+    QTest::newRow("offscreen keeps native codes out")
+        << int(Qt::Key_Ampersand) << none << 10u << 0x31u << "offscreen" << 0;
 }
 
-void OptionKeysTest::optionNumber()
-{
+void OptionKeysTest::optionNumber() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(uint, scanCode);

@@ -25,32 +25,27 @@ struct Range {
 class PaintLog : public QObject {
 public:
     QList<QRect> rects;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            rects += static_cast<QPaintEvent*>(event)->rect();
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects += static_cast<QPaintEvent*>(event)->rect();
         return false;
     }
 };
 
 // What the screen shows of a widget now.
-QImage onScreen(QWidget* w)
-{
+QImage onScreen(QWidget* w) {
     const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-    return w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+    return w->screen()
+        ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage picture(QWidget* w)
-{
+QImage picture(QWidget* w) {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -71,8 +66,7 @@ private slots:
     void accessible();
 };
 
-void ProgressBarTest::matchesStock_data()
-{
+void ProgressBarTest::matchesStock_data() {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QSize>("size");
@@ -82,8 +76,7 @@ void ProgressBarTest::matchesStock_data()
     // The splash: three steps of ten a tick, painted once a tick, then full.
     const Steps splash{{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {100}};
     Steps ones;
-    for (int v = 1; v <= 100; ++v)
-        ones += QList<int>{v};
+    for (int v = 1; v <= 100; ++v) ones += QList<int>{v};
     const Steps back{{100}, {60}, {59}, {1}, {0}, {100}, {0}};
     const Steps uneven{{1}, {2}, {3}, {4}, {5}, {6}, {7}, {3}, {0}};
     const QColor black(Qt::black), grey(0xef, 0xef, 0xef), teal(0, 0x80, 0x80);
@@ -93,13 +86,13 @@ void ProgressBarTest::matchesStock_data()
     QTest::newRow("backwards") << "Fusion" << black << QSize(417, 41) << Range{0, 100} << back;
     QTest::newRow("grey") << "Fusion" << grey << QSize(417, 41) << Range{0, 100} << splash;
     QTest::newRow("uneven") << "Fusion" << teal << QSize(101, 23) << Range{0, 7} << uneven;
-    QTest::newRow("offset") << "Fusion" << black << QSize(250, 30) << Range{-40, 60} << Steps{{-40}, {-39}, {0}, {59}, {60}};
+    QTest::newRow("offset") << "Fusion" << black << QSize(250, 30) << Range{-40, 60}
+                            << Steps{{-40}, {-39}, {0}, {59}, {60}};
     QTest::newRow("windows") << "Windows" << black << QSize(417, 41) << Range{0, 100} << splash;
 }
 
 // The two bars side by side on one window, each value set on both.
-void ProgressBarTest::matchesStock()
-{
+void ProgressBarTest::matchesStock() {
     QFETCH(QString, style);
     QFETCH(QColor, background);
     QFETCH(QSize, size);
@@ -149,8 +142,7 @@ void ProgressBarTest::matchesStock()
         const int moved = qAbs(values.last() - before) * size.width() / (range.maximum - range.minimum);
         if (style == QLatin1String("Fusion") && values.size() == 1 && moved < size.width() / 4) {
             QCOMPARE(log.rects.isEmpty(), values.last() == before);
-            for (const QRect& r : std::as_const(log.rects))
-                QVERIFY2(r.width() < size.width() / 2, qPrintable(at));
+            for (const QRect& r : std::as_const(log.rects)) QVERIFY2(r.width() < size.width() / 2, qPrintable(at));
         }
         before = values.last();
         // Qt's bar skips repainting for a step narrower than its chunk, so
@@ -161,8 +153,7 @@ void ProgressBarTest::matchesStock()
     }
 }
 
-void ProgressBarTest::followsLook_data()
-{
+void ProgressBarTest::followsLook_data() {
     QTest::addColumn<QString>("change");
     QTest::newRow("background") << "background";
     QTest::newRow("highlight") << "highlight";
@@ -172,8 +163,7 @@ void ProgressBarTest::followsLook_data()
 }
 
 // A bar painted once, then its window's look changes under it.
-void ProgressBarTest::followsLook()
-{
+void ProgressBarTest::followsLook() {
     QFETCH(QString, change);
 
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -189,8 +179,7 @@ void ProgressBarTest::followsLook()
     stock->setTextVisible(false);
     stock->setGeometry(16, 16, 417, 41);
     bar->setGeometry(16, 73, 417, 41);
-    for (QWidget* w : {static_cast<QWidget*>(stock), static_cast<QWidget*>(bar)})
-        w->setStyle(fusion.get());
+    for (QWidget* w : {static_cast<QWidget*>(stock), static_cast<QWidget*>(bar)}) w->setStyle(fusion.get());
     stock->setValue(40);
     bar->setValue(40);
     window.show();
@@ -218,8 +207,7 @@ void ProgressBarTest::followsLook()
     QCOMPARE(picture(bar), picture(stock));
 }
 
-void ProgressBarTest::range_data()
-{
+void ProgressBarTest::range_data() {
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<QList<int>>("set");
@@ -235,8 +223,7 @@ void ProgressBarTest::range_data()
     QTest::newRow("upside down") << 10 << 0 << QList<int>{3} << 10 << 100;
 }
 
-void ProgressBarTest::range()
-{
+void ProgressBarTest::range() {
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QFETCH(QList<int>, set);
@@ -246,14 +233,12 @@ void ProgressBarTest::range()
     appkit::ProgressBar bar;
     bar.setRange(minimum, maximum);
     QVERIFY(bar.value() >= bar.minimum() && bar.value() <= bar.maximum());
-    for (int v : set)
-        bar.setValue(v);
+    for (int v : set) bar.setValue(v);
     QCOMPARE(bar.value(), value);
     QCOMPARE(bar.percent(), percent);
 }
 
-void ProgressBarTest::accessible()
-{
+void ProgressBarTest::accessible() {
     QWidget window;
     auto* bar = new appkit::ProgressBar(&window);
     bar->setRange(0, 100);

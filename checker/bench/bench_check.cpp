@@ -41,12 +41,15 @@ std::string BigBank(std::size_t size, const std::string& line) {
     std::string bytes = "1\r\n";
     bytes.reserve(size + 100);
     while (bytes.size() < size) bytes += line;
-    bytes += "-\r\n1\r\n\xCB\xF3\xED\xE0.\xE5\xE4\xE8\xED\xE8\xF7\xED\xEE\xE5\r\n1\r\n\xE5\xE4\xE8\xED\xE8\xF7\xED\xEE\xE5\r\n\r\n";
+    bytes +=
+        "-\r\n1\r\n\xCB\xF3\xED\xE0."
+        "\xE5\xE4\xE8\xED\xE8\xF7\xED\xEE\xE5\r\n1\r\n\xE5\xE4\xE8\xED\xE8\xF7\xED\xEE\xE5\r\n\r\n";
     return bytes;
 }
 
 // "Определите объём понятий " in Windows-1251.
-const std::string kTextLine = "\xCE\xEF\xF0\xE5\xE4\xE5\xEB\xE8\xF2\xE5 \xEE\xE1\xFA\xB8\xEC \xEF\xEE\xED\xFF\xF2\xE8\xE9 \r\n";
+const std::string kTextLine =
+    "\xCE\xEF\xF0\xE5\xE4\xE5\xEB\xE8\xF2\xE5 \xEE\xE1\xFA\xB8\xEC \xEF\xEE\xED\xFF\xF2\xE8\xE9 \r\n";
 
 void BM_CatTenMegabytes(benchmark::State& state) {
     Folder dir;
@@ -77,7 +80,9 @@ BENCHMARK(BM_CheckTenMegabytes)->Unit(benchmark::kMillisecond);
 void BM_CheckCtrlZLines(benchmark::State& state) {
     Folder dir;
     const std::size_t size = static_cast<std::size_t>(state.range(0)) * 1024;
-    const std::string path = dir.write("bank.txt", BigBank(size, "ab \x1A" "cd\r\n"));
+    const std::string path = dir.write("bank.txt", BigBank(size,
+                                                           "ab \x1A"
+                                                           "cd\r\n"));
     for (auto _ : state) {
         const bankcheck::FileReport r = bankcheck::CheckFile(path, bankcheck::Kind::Topic);
         benchmark::DoNotOptimize(r.problems.size());

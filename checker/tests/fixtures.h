@@ -17,7 +17,9 @@
 namespace fs = std::filesystem;
 
 // Test texts are written in UTF-8 and stored as the program's Windows-1251.
-inline std::string To1251(const std::string& utf8) { return tutor::testutil::cp1251(utf8); }
+inline std::string To1251(const std::string& utf8) {
+    return tutor::testutil::cp1251(utf8);
+}
 
 // The same text as UTF-16, little-endian with its byte order mark (the
 // texts here are all in the BMP).
@@ -40,8 +42,17 @@ inline std::string Lines(const std::vector<std::string>& lines) {
 
 // One topic question with two statements and three options, line numbers 1 to 11.
 inline std::vector<std::string> TopicLines() {
-    return {"1", "Определите объём понятий", "-", "2", "Луна.единичное", "Планета.общее",
-            "3", "единичное", "общее", "пустое", ""};
+    return {"1",
+            "Определите объём понятий",
+            "-",
+            "2",
+            "Луна.единичное",
+            "Планета.общее",
+            "3",
+            "единичное",
+            "общее",
+            "пустое",
+            ""};
 }
 
 inline std::string TopicWith(const std::function<void(std::vector<std::string>&)>& edit) {
@@ -80,7 +91,9 @@ struct FileCase {
     std::vector<Expect> expected;  // in output order
 };
 
-inline void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 inline std::string Describe(const bankcheck::FileReport& r) {
     std::string out;
@@ -94,7 +107,7 @@ inline void ExpectProblems(const bankcheck::FileReport& r, const std::vector<Exp
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(r.problems[i].line, expected[i].line) << Describe(r);
         EXPECT_NE(r.problems[i].message.find(expected[i].needle), std::string::npos)
-            << "wanted «" << expected[i].needle << "» in\n" << Describe(r);
+            << "wanted «" << expected[i].needle << "» in\n"
+            << Describe(r);
     }
 }
-

@@ -27,32 +27,43 @@ TEST_P(CheckFileTest, ReportsEachProblemOnItsLine) {
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
         EXPECT_EQ(r.problems[i].line, c.expected[i].line) << Describe(r);
         EXPECT_NE(r.problems[i].message.find(c.expected[i].needle), std::string::npos)
-            << "wanted «" << c.expected[i].needle << "» in\n" << Describe(r);
+            << "wanted «" << c.expected[i].needle << "» in\n"
+            << Describe(r);
     }
 }
 
 const FileCase kTopicCases[] = {
     {"clean", Kind::Topic, To1251(Lines(TopicLines())), {}},
-    {"blank_after_full_stop", Kind::Topic, TopicWith([](auto& l) { l[4] = "Луна. единичное"; }),
+    {"blank_after_full_stop",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[4] = "Луна. единичное"; }),
      {{5, "в начале: в ответе пробел, а в варианте ничего"}}},
-    {"trailing_blank_in_option", Kind::Topic, TopicWith([](auto& l) { l[8] = "общее "; }),
+    {"trailing_blank_in_option",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[8] = "общее "; }),
      {{6, "в конце: в ответе ничего, а в варианте пробел"}}},
-    {"latin_letter_in_answer", Kind::Topic, TopicWith([](auto& l) { l[5] = "Планета.oбщее"; }),
+    {"latin_letter_in_answer",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[5] = "Планета.oбщее"; }),
      {{6, "знак 1 ответа: в ответе латинская «o», а в варианте русская «о»"}}},
     {"no_full_stop", Kind::Topic, TopicWith([](auto& l) { l[4] = "Луна единичное"; }), {{5, "нет точки"}}},
     {"head_above_blocks", Kind::Topic, TopicWith([](auto& l) { l[0] = "2"; }), {{1, "покажет только 1"}}},
-    {"head_below_blocks", Kind::Topic,
+    {"head_below_blocks",
+     Kind::Topic,
      TopicWith([](auto& l) {
          const std::vector<std::string> again(l.begin() + 1, l.end());
          l.insert(l.end(), again.begin(), again.end());
      }),
-     {{1, "покажет только первые 1"}, {15, "утверждение 1 вопроса 2 «Луна» уже есть в строке 5"},
+     {{1, "покажет только первые 1"},
+      {15, "утверждение 1 вопроса 2 «Луна» уже есть в строке 5"},
       {16, "утверждение 2 вопроса 2 «Планета» уже есть в строке 6"}}},
-    {"block_without_dash", Kind::Topic, TopicWith([](auto& l) { l.push_back("Ещё вопрос"); }),
+    {"block_without_dash",
+     Kind::Topic,
+     TopicWith([](auto& l) { l.push_back("Ещё вопрос"); }),
      {{12, "вопрос 2 не закончен"}}},
-    {"empty_lines_at_end", Kind::Topic, TopicWith([](auto& l) { l.push_back(""); }),
-     {{12, "лишние пустые строки"}}},
-    {"lost_separator", Kind::Topic,
+    {"empty_lines_at_end", Kind::Topic, TopicWith([](auto& l) { l.push_back(""); }), {{12, "лишние пустые строки"}}},
+    {"lost_separator",
+     Kind::Topic,
      TopicWith([](auto& l) {
          l[0] = "2";
          l.pop_back();
@@ -61,84 +72,115 @@ const FileCase kTopicCases[] = {
      {{11, "строка-разделитель после вопроса 1 не пуста: «Второй вопрос»"}}},
     {"blank_separator", Kind::Topic, TopicWith([](auto& l) { l[10] = "  "; }), {{11, "только пробелы"}}},
     {"lone_cr", Kind::Topic, TopicWith([](auto& l) { l[4] = "Лу\rна.единичное"; }), {{5, "(CR) внутри строки"}}},
-    {"lone_cr_in_rest_of_count_line", Kind::Topic, TopicWith([](auto& l) { l[3] = "2 \r x"; }),
+    {"lone_cr_in_rest_of_count_line",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[3] = "2 \r x"; }),
      {{4, "(CR) внутри строки"}}},
     {"lone_cr_before_count", Kind::Topic, TopicWith([](auto& l) { l[6] = "\r3"; }), {{7, "(CR) внутри строки"}}},
-    {"lone_crs_on_two_lines", Kind::Topic,
+    {"lone_crs_on_two_lines",
+     Kind::Topic,
      TopicWith([](auto& l) {
          l[0] = "1\r";
          l[1] += "\r\r";
      }),
      {{1, "(CR) внутри строки"}, {2, "(CR) внутри строки"}}},
-    {"cr_only_line_ends", Kind::Topic, std::string("1\rQ\r-\r1\rs.a\r1\ra\r\r"),
+    {"cr_only_line_ends",
+     Kind::Topic,
+     std::string("1\rQ\r-\r1\rs.a\r1\ra\r\r"),
      {{1, "откажется загружать"}, {1, "концы строк в файле — одиночные символы возврата каретки (CR) без LF"}}},
-    {"ctrl_z_inside", Kind::Topic, TopicWith([](auto& l) { l[9] = "пустое\x1Aи ещё"; }),
+    {"ctrl_z_inside",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[9] = "пустое\x1Aи ещё"; }),
      {{10, "Ctrl+Z (код 26) внутри текста: программа перестанет читать строку на нём"}}},
-    {"ctrl_z_before_second_block", Kind::Topic,
+    {"ctrl_z_before_second_block",
+     Kind::Topic,
      TopicWith([](auto& l) {
-         for (const char* s : {"\x1AВторой вопрос", "-", "1", "Солнце.единичное", "1", "единичное", ""})
-             l.push_back(s);
+         for (const char* s : {"\x1AВторой вопрос", "-", "1", "Солнце.единичное", "1", "единичное", ""}) l.push_back(s);
      }),
      {{12, "программа примет его за конец файла и дальше читать не станет"}}},
-    {"ctrl_z_in_count_line", Kind::Topic, TopicWith([](auto& l) { l[3] = "2\x1A утверждения"; }),
+    {"ctrl_z_in_count_line",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[3] = "2\x1A утверждения"; }),
      {{4, "перестанет читать строку"}}},
     {"trailing_ctrl_z_is_fine", Kind::Topic, To1251(Lines(TopicLines())) + "\x1A\x1A", {}},
-    {"ampersand_in_option", Kind::Topic, TopicWith([](auto& l) { l[9] = "пу&стое"; }),
+    {"ampersand_in_option",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[9] = "пу&стое"; }),
      {{10, "одиночный «&» в варианте (знак 3)"}}},
     {"double_ampersand_is_fine", Kind::Topic, TopicWith([](auto& l) { l[9] = "пу&&стое"; }), {}},
-    {"ampersand_in_statement", Kind::Topic, TopicWith([](auto& l) { l[4] = "Лу&на.единичное"; }),
+    {"ampersand_in_statement",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[4] = "Лу&на.единичное"; }),
      {{5, "в утверждении (знак 3)"}}},
-    {"ampersand_in_question", Kind::Topic, TopicWith([](auto& l) { l[1] = "Определите &объём"; }),
+    {"ampersand_in_question",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[1] = "Определите &объём"; }),
      {{2, "в тексте вопроса (знак 12)"}}},
-    {"ampersand_pair_across_lines", Kind::Topic,
+    {"ampersand_pair_across_lines",
+     Kind::Topic,
      TopicWith([](auto& l) {
          l[1] = "Определите &";
          l.insert(l.begin() + 2, "&объём");
      }),
      {}},
-    {"ampersand_on_second_question_line", Kind::Topic,
-     TopicWith([](auto& l) { l.insert(l.begin() + 2, " и &покажите"); }), {{3, "в тексте вопроса (знак 4)"}}},
+    {"ampersand_on_second_question_line",
+     Kind::Topic,
+     TopicWith([](auto& l) { l.insert(l.begin() + 2, " и &покажите"); }),
+     {{3, "в тексте вопроса (знак 4)"}}},
     {"refused", Kind::Topic, TopicWith([](auto& l) { l[3] = "11"; }), {{4, "программа откажется загружать"}}},
-    {"bad_integer", Kind::Topic, TopicWith([](auto& l) { l[3] = "два"; }),
+    {"bad_integer",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[3] = "два"; }),
      {{4, "числа утверждений вопроса 1 стоит не число"}}},
-    {"bad_option_count", Kind::Topic, TopicWith([](auto& l) { l[6] = "три"; }),
+    {"bad_option_count",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[6] = "три"; }),
      {{7, "числа вариантов вопроса 1 стоит не число"}}},
-    {"ends_inside_block", Kind::Topic, TopicWith([](auto& l) { l.resize(5); }),
-     {{5, "программа откажется загружать"}}},
+    {"ends_inside_block", Kind::Topic, TopicWith([](auto& l) { l.resize(5); }), {{5, "программа откажется загружать"}}},
     // The encoding is told once; the rest is checked on the text as Windows-1251 holds it.
     {"saved_as_utf8", Kind::Topic, Lines(TopicLines()), {{2, "UTF-8"}}},
-    {"saved_as_utf8_with_a_fault", Kind::Topic,
+    {"saved_as_utf8_with_a_fault",
+     Kind::Topic,
      [] {
          auto l = TopicLines();
          l[4] = "Луна. единичное";
          return Lines(l);
      }(),
      {{2, "UTF-8"}, {5, "в начале: в ответе пробел, а в варианте ничего"}}},
-    {"saved_as_utf8_beyond_1251", Kind::Topic,
+    {"saved_as_utf8_beyond_1251",
+     Kind::Topic,
      [] {
          auto l = TopicLines();
          l[1] += " →";
          return Lines(l);
      }(),
      {{2, "UTF-8"}, {2, "знака «→» нет в Windows-1251"}}},
-    {"saved_as_utf16", Kind::Topic,
+    {"saved_as_utf16",
+     Kind::Topic,
      [] {
          auto l = TopicLines();
          l[4] = "Луна. единичное";
          return ToUtf16(Lines(l));
      }(),
      {{1, "UTF-16"}, {5, "в начале: в ответе пробел, а в варианте ничего"}}},
-    {"utf16_truncated", Kind::Topic, std::string("\xFF\xFE" "1\0\r\0\n\0", 8),
+    {"utf16_truncated",
+     Kind::Topic,
+     std::string("\xFF\xFE"
+                 "1\0\r\0\n\0",
+                 8),
      {{1, "UTF-16"}, {1, "откажется загружать"}}},
     // Empty fields.
     {"blank_question", Kind::Topic, TopicWith([](auto& l) { l[1] = "  "; }), {{2, "текст вопроса 1 пуст"}}},
-    {"blank_answer_and_option", Kind::Topic,
+    {"blank_answer_and_option",
+     Kind::Topic,
      TopicWith([](auto& l) {
          l[4] = "Луна.";
          l[9] = "";
      }),
      {{5, "ответ утверждения 1 вопроса 1 пуст, и вариант 3 тоже пуст"}}},
-    {"nul_in_question", Kind::Topic, TopicWith([](auto& l) { l[1] = std::string("Опр") + '\0' + "еделите"; }),
+    {"nul_in_question",
+     Kind::Topic,
+     TopicWith([](auto& l) { l[1] = std::string("Опр") + '\0' + "еделите"; }),
      {{2, "символ NUL (код 0) в тексте вопроса (знак 4)"}}},
     {"general_read_as_topic", Kind::Topic, To1251(Lines(GeneralLines())), {{1, "числа вопросов стоит не число"}}},
 };
@@ -148,30 +190,47 @@ INSTANTIATE_TEST_SUITE_P(Topic, CheckFileTest, ::testing::ValuesIn(kTopicCases),
 const FileCase kGeneralCases[] = {
     {"clean", Kind::General, To1251(Lines(GeneralLines())), {}},
     {"missing_final_separator", Kind::General, GeneralWith([](auto& l) { l.pop_back(); }), {}},
-    {"answer_with_trailing_blank", Kind::General, GeneralWith([](auto& l) { l[13] = "Нет "; }),
+    {"answer_with_trailing_blank",
+     Kind::General,
+     GeneralWith([](auto& l) { l[13] = "Нет "; }),
      {{14, "ответ на вопрос 3 «Нет » не совпадает ни с одним вариантом"}}},
-    {"latin_capital_in_answer", Kind::General, GeneralWith([](auto& l) { l[13] = "Hет"; }),
+    {"latin_capital_in_answer",
+     Kind::General,
+     GeneralWith([](auto& l) { l[13] = "Hет"; }),
      {{14, "в ответе латинская «H», а в варианте русская «Н»"}}},
-    {"answer_visibly_different", Kind::General, GeneralWith([](auto& l) { l[13] = "Нету"; }),
+    {"answer_visibly_different",
+     Kind::General,
+     GeneralWith([](auto& l) { l[13] = "Нету"; }),
      {{14, "варианты: «Да», «Нет», «Не знаю»"}}},
-    {"separator_not_empty", Kind::General, GeneralWith([](auto& l) { l[11] = "лишнее"; }),
+    {"separator_not_empty",
+     Kind::General,
+     GeneralWith([](auto& l) { l[11] = "лишнее"; }),
      {{12, "после вопроса 2 не пуста"}}},
-    {"ampersand_in_question", Kind::General, GeneralWith([](auto& l) { l[6] = "Вопрос & 2?"; }),
+    {"ampersand_in_question",
+     Kind::General,
+     GeneralWith([](auto& l) { l[6] = "Вопрос & 2?"; }),
      {{7, "в тексте вопроса (знак 8)"}}},
     {"short_bank", Kind::General, GeneralWith([](auto& l) { l.resize(144); }), {{144, "откажется загружать"}}},
-    {"ctrl_z_at_line_start", Kind::General, GeneralWith([](auto& l) { l[144] = "\x1A" + l[144]; }),
+    {"ctrl_z_at_line_start",
+     Kind::General,
+     GeneralWith([](auto& l) { l[144] = "\x1A" + l[144]; }),
      {{144, "откажется загружать"}, {145, "примет его за конец файла"}}},
-    {"ctrl_z_before_separator", Kind::General, GeneralWith([](auto& l) { l[11] = "\x1A"; }),
+    {"ctrl_z_before_separator",
+     Kind::General,
+     GeneralWith([](auto& l) { l[11] = "\x1A"; }),
      {{12, "перестанет читать строку"}}},
     {"only_empty_lines", Kind::General, Lines(std::vector<std::string>(150)), {{1, "в банке нет ни одного вопроса"}}},
     {"blank_question", Kind::General, GeneralWith([](auto& l) { l[6] = " "; }), {{7, "текст вопроса 2 пуст"}}},
-    {"blank_answer_and_option", Kind::General,
+    {"blank_answer_and_option",
+     Kind::General,
      GeneralWith([](auto& l) {
          l[1] = "";
          l[3] = "";
      }),
      {{2, "ответ на вопрос 1 пуст, и вариант 2 тоже пуст"}}},
-    {"nul_in_question", Kind::General, GeneralWith([](auto& l) { l[0] = std::string("Воп") + '\0' + "рос 1?"; }),
+    {"nul_in_question",
+     Kind::General,
+     GeneralWith([](auto& l) { l[0] = std::string("Воп") + '\0' + "рос 1?"; }),
      {{1, "символ NUL (код 0) в тексте вопроса (знак 4)"}}},
 };
 INSTANTIATE_TEST_SUITE_P(General, CheckFileTest, ::testing::ValuesIn(kGeneralCases),
@@ -185,16 +244,18 @@ TEST(CheckFile, MissingFileGivesTheProgramsMessage) {
     ASSERT_TRUE(r.errorCode.has_value());
     EXPECT_EQ(*r.errorCode, 2);
     EXPECT_EQ(bankcheck::TextLines(r),
-              path + ": error: программа не сможет открыть файл: «File not found.» — проверьте, что файл есть и "
-                     "называется именно так [cannot-open]\n");
+              path +
+                  ": error: программа не сможет открыть файл: «File not found.» — проверьте, что файл есть и "
+                  "называется именно так [cannot-open]\n");
 }
 
 TEST(CheckFile, TextLineNamesFileAndLine) {
     TempDir dir;
     const std::string path = dir.write("bank.txt", TopicWith([](auto& l) { l[5] = "Планета общее"; }));
     EXPECT_EQ(bankcheck::TextLines(bankcheck::CheckFile(path, Kind::Topic)),
-              path + ":6:1: error: в строке утверждения нет точки: программа возьмёт всю строку как утверждение с "
-                     "пустым ответом; поставьте точку перед ответом [statement-without-full-stop]\n");
+              path +
+                  ":6:1: error: в строке утверждения нет точки: программа возьмёт всю строку как утверждение с "
+                  "пустым ответом; поставьте точку перед ответом [statement-without-full-stop]\n");
 }
 
 // A refused question is where the reading stopped; a file-wide refusal is not.
@@ -229,7 +290,9 @@ struct DiffCase {
     const char* expected;        // nullptr: the difference can be seen, or there is none
 };
 
-void PrintTo(const DiffCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DiffCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InvisibleDifferenceTest : public ::testing::TestWithParam<DiffCase> {};
 
@@ -250,7 +313,8 @@ const DiffCase kDiffCases[] = {
     {"option_longer", "обще", "общее", nullptr},
     {"trailing_blanks", "общее  ", "общее", "в конце: в ответе 2 пробела, а в варианте ничего"},
     {"leading_tab", "\tобщее", "общее", "в начале: в ответе табуляция, а в варианте ничего"},
-    {"double_blank_inside", "очень  общее", "очень общее", "после знака 5 ответа: в ответе 2 пробела, а в варианте пробел"},
+    {"double_blank_inside", "очень  общее", "очень общее",
+     "после знака 5 ответа: в ответе 2 пробела, а в варианте пробел"},
     {"no_break_space", "очень\u00A0общее", "очень общее",
      "после знака 5 ответа: в ответе неразрывный пробел, а в варианте пробел"},
     {"latin_in_option", "Сократ", "Сoкрат", "знак 2 ответа: в ответе русская «о», а в варианте латинская «o»"},
@@ -281,9 +345,9 @@ TEST(Json, EscapesStrings) {
 TEST(Json, TopicDocumentIsWhatTheProgramLoads) {
     TempDir dir;
     const std::string path = dir.write("t.txt", TopicWith([](auto& l) {
-        l[0] = "3";
-        l[5] = "Планета \"общее\"";
-    }));
+                                           l[0] = "3";
+                                           l[5] = "Планета \"общее\"";
+                                       }));
     EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(path, Kind::Topic)),
               "{\"file\": " + bankcheck::JsonString(path) +
                   ", \"kind\": \"topic\", \"loaded\": true, \"error\": null, \"questionCount\": 3, \"presented\": 1, "
@@ -326,8 +390,8 @@ TEST(Json, FailedLoadsCarryCodeOrNull) {
                ", \"kind\": \"topic\", \"loaded\": false, \"error\": {\"code\": " + code + ", \"message\": \"";
     };
     const auto tail = "\"}, \"questionCount\": 0, \"presented\": 0, \"questions\": [], \"problems\": [{\"line\": ";
-    EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(missing, Kind::Topic)).rfind(
-                  prefix(missing, "2") + "File not found" + tail + "0, ", 0),
+    EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(missing, Kind::Topic))
+                  .rfind(prefix(missing, "2") + "File not found" + tail + "0, ", 0),
               0u);
     EXPECT_EQ(bankcheck::JsonLine(bankcheck::CheckFile(badNumber, Kind::Topic))
                   .rfind(prefix(badNumber, "106") + "Invalid numeric input" + tail + "4, ", 0),
@@ -347,7 +411,9 @@ struct CliCase {
     const char* inErr;  // part of stderr, or nullptr
 };
 
-void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CliCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliTest : public ::testing::TestWithParam<CliCase> {
 protected:
@@ -387,7 +453,10 @@ const CliCase kCliCases[] = {
     {"kind_bad_value", {"--kind", "both", "@clean"}, 2, nullptr, "а не «both»"},
     {"kind_bad_value_joined", {"--kind=both", "@clean"}, 2, nullptr, "а не «both»"},
     {"clean_file", {"@clean"}, 0, "Проверено файлов: 1; замечаний нет.\n", nullptr},
-    {"one_of_two_broken", {"@clean", "@broken"}, 1, "Проверено файлов: 2; с замечаниями: 1; замечаний всего: 1.\n",
+    {"one_of_two_broken",
+     {"@clean", "@broken"},
+     1,
+     "Проверено файлов: 2; с замечаниями: 1; замечаний всего: 1.\n",
      nullptr},
     {"general_content_under_other_name", {"@general"}, 1, "стоит не число", nullptr},
     {"kind_general_overrides_name", {"--kind", "general", "@general"}, 0, "замечаний нет", nullptr},
@@ -422,7 +491,9 @@ TEST(Cli, StandardInput) {
         int status;
         std::string out;
     } cases[] = {
-        {{"-"}, TopicWith([](auto& l) { l[5] = "Планета общее"; }), 1,
+        {{"-"},
+         TopicWith([](auto& l) { l[5] = "Планета общее"; }),
+         1,
          "-:6:1: error: в строке утверждения нет точки: программа возьмёт всю строку как утверждение с пустым "
          "ответом; поставьте точку перед ответом [statement-without-full-stop]\n"
          "Проверено файлов: 1; с замечаниями: 1; замечаний всего: 1.\n"},
@@ -430,7 +501,9 @@ TEST(Cli, StandardInput) {
         // A topic bank by default, as any name but the general bank's.
         {{"-"}, To1251(Lines(GeneralLines())), 1, "-:1:1: error: на месте числа вопросов стоит не число"},
         // Nothing is left for the second.
-        {{"--kind=general", "-", "-"}, To1251(Lines(GeneralLines())), 1,
+        {{"--kind=general", "-", "-"},
+         To1251(Lines(GeneralLines())),
+         1,
          "Проверено файлов: 2; с замечаниями: 1; замечаний всего: 1.\n"},
         {{"-"}, std::string(bankcheck::kMaxFileBytes + 10, 'x'), 2, "-: error: файл больше предела"},
     };
@@ -484,8 +557,9 @@ TEST(Cli, NoArgumentsChecksTheFiveBanksOfTheWorkingDirectory) {
     fs::current_path(before);
     EXPECT_EQ(status, 2);  // the missing banks cannot be read
     for (const char* name : {"Понятие_Вариант№1", "Понятие_Вариант№2", "Суждение_Вариант№1", "Суждение_Вариант№2"})
-        EXPECT_NE(out.str().find(std::string("Тесты/") + name + ".txt: error: программа не сможет открыть файл: «File not "
-                                                                 "found.»"),
+        EXPECT_NE(out.str().find(std::string("Тесты/") + name +
+                                 ".txt: error: программа не сможет открыть файл: «File not "
+                                 "found.»"),
                   std::string::npos)
             << out.str();
     EXPECT_EQ(out.str().find("Общий тест.txt"), std::string::npos) << out.str();

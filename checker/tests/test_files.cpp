@@ -96,7 +96,9 @@ TEST(CtrlZ, ManyLinesWithCtrlZ) {
     std::string bytes = To1251(Lines({"1", "Вопрос "}));
     int lines = 2;
     while (bytes.size() < 1024 * 1024) {
-        bytes += "ab \x1A" "cd\r\n";
+        bytes +=
+            "ab \x1A"
+            "cd\r\n";
         ++lines;
     }
     bytes += To1251(Lines({"-", "1", "Луна.единичное", "1", "единичное", ""}));

@@ -42,11 +42,13 @@ std::string Messages(const bankcheck::FileReport& r) {
 struct FolderCase {
     const char* name;
     std::function<void(const TempDir&)> spoil;  // after Ready
-    const char* theory;  // part of the theory file's one message, or none
-    const char* log;     // part of the log's one message, or none
+    const char* theory;                         // part of the theory file's one message, or none
+    const char* log;                            // part of the log's one message, or none
 };
 
-void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PreflightTest : public ::testing::TestWithParam<FolderCase> {};
 
@@ -72,8 +74,7 @@ TEST_P(PreflightTest, TellsWhatTheProgramWillMeet) {
 
 const FolderCase kFolderCases[] = {
     {"ready", nullptr, nullptr, nullptr},
-    {"records_waiting_on_this_computer",
-     [](const TempDir& d) { tutor::Outbox().keep(d / kLog, "record"); }, nullptr,
+    {"records_waiting_on_this_computer", [](const TempDir& d) { tutor::Outbox().keep(d / kLog, "record"); }, nullptr,
      "на этом компьютере ждут записи в журнал результатов: 1"},
     {"missing_log", [](const TempDir& d) { fs::remove(d / kLog); }, nullptr,
      "нет журнала результатов, а программа не создаёт его сама: каждый законченный тест кончится ошибкой"},
@@ -100,26 +101,31 @@ const FolderCase kFolderCases[] = {
     // Records in UTF-8 (an editor re-saved the log) beside the program's Windows-1251.
     {"log_resaved_as_utf8_then_appended",
      [](const TempDir& d) {
-         const std::string rec = "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
-                                 "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n";
+         const std::string rec =
+             "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
+             "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n";
          d.write(kLog, "\xEF\xBB\xBF" + rec + rec + To1251(rec));
      },
      nullptr, "журнал результатов не в Windows-1251: записей в UTF-8 — 2, в Windows-1251 — 1"},
     {"log_saved_as_utf8",
      [](const TempDir& d) {
-         d.write(kLog, "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
-                       "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n");
+         d.write(kLog,
+                 "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
+                 "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n");
      },
      nullptr, "журнал результатов сохранён в UTF-8, а не в Windows-1251"},
     {"log_made_as_utf8_then_written",
      [](const TempDir& d) {
          d.write(kLog, "\xEF\xBB\xBF" + To1251("Протеститрованный: Иванов     Пётр\r\nНазвание теста: Т\r\n"
-                                              "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n"));
+                                               "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n"));
      },
      nullptr, "журнал результатов начинается с метки UTF-8, а записи в нём в Windows-1251"},
-    {"log_in_windows_1251", [](const TempDir& d) { d.write(kLog, To1251("Протеститрованный: Иванов     Пётр\r\n"
-                                                                       "Название теста: Т\r\nОценка за тест: "
-                                                                       "«хорошо»\r\nДата сдачи: 1\r\n\r\n")); },
+    {"log_in_windows_1251",
+     [](const TempDir& d) {
+         d.write(kLog, To1251("Протеститрованный: Иванов     Пётр\r\n"
+                              "Название теста: Т\r\nОценка за тест: "
+                              "«хорошо»\r\nДата сдачи: 1\r\n\r\n"));
+     },
      nullptr, nullptr},
     {"theory_missing", [](const TempDir& d) { fs::remove(d / kTheory); },
      "нет файла теории «ЛОГИКА_общая теория.txt» в рабочей папке", nullptr},
@@ -240,15 +246,17 @@ TEST(Preflight, JsonNamesTheFolderFilesByKind) {
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 7u) << out.str();
-    EXPECT_EQ(lines[5].rfind("{\"file\": \"ЛОГИКА_общая теория.txt\", \"kind\": \"theory\", \"loaded\": false, "
-                             "\"error\": null, \"questions\": [], \"problems\": [{\"line\": 0, \"column\": 0, \"severity\": "
-                             "\"error\", \"rule\": \"theory-missing\", \"message\": \"нет "
-                             "файла теории",
-                             0),
-              0u)
+    EXPECT_EQ(
+        lines[5].rfind("{\"file\": \"ЛОГИКА_общая теория.txt\", \"kind\": \"theory\", \"loaded\": false, "
+                       "\"error\": null, \"questions\": [], \"problems\": [{\"line\": 0, \"column\": 0, \"severity\": "
+                       "\"error\", \"rule\": \"theory-missing\", \"message\": \"нет "
+                       "файла теории",
+                       0),
+        0u)
         << lines[5];
-    EXPECT_EQ(lines[6], "{\"file\": \"Тесты/Список тестированных.txt\", \"kind\": \"log\", \"loaded\": true, "
-                        "\"error\": null, \"questions\": [], \"problems\": []}");
+    EXPECT_EQ(lines[6],
+              "{\"file\": \"Тесты/Список тестированных.txt\", \"kind\": \"log\", \"loaded\": true, "
+              "\"error\": null, \"questions\": [], \"problems\": []}");
 }
 
 }  // namespace

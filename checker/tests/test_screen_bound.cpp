@@ -31,8 +31,8 @@ Texts Shipped() {
         t.labels.push_back(general[q].Question);
         for (int j = 1; j <= 3; ++j) t.options.push_back(general[q].Options[j]);
     }
-    for (const char* name : {"Понятие_Вариант№1.txt", "Понятие_Вариант№2.txt", "Суждение_Вариант№1.txt",
-                             "Суждение_Вариант№2.txt"}) {
+    for (const char* name :
+         {"Понятие_Вариант№1.txt", "Понятие_Вариант№2.txt", "Суждение_Вариант№1.txt", "Суждение_Вариант№2.txt"}) {
         tutor::TopicBank bank;
         tutor::ReadTopicBank(dir + name, bank);
         for (int b = 1; b <= bank.BlocksRead; ++b) {
@@ -50,10 +50,14 @@ Texts Shipped() {
 // short and long words, with paragraphs, mnemonics and a glyph that
 // overhangs.
 std::vector<std::string> Grown(std::size_t upTo) {
-    const std::vector<std::string> words = {
-        To1251("Какой"),  To1251("закон"), To1251("логики"), To1251("требует,"), To1251("чтобы"), "f",
-        To1251("всякая"), To1251("мысль,"), To1251("признаваемая"), To1251("истинной"), To1251("«Ё»"),
-        To1251("обоснована?"), To1251("и/или"), "&&", To1251("&Да"), To1251("достаточно-обоснованная")};
+    const std::vector<std::string> words = {To1251("Какой"),        To1251("закон"),
+                                            To1251("логики"),       To1251("требует,"),
+                                            To1251("чтобы"),        "f",
+                                            To1251("всякая"),       To1251("мысль,"),
+                                            To1251("признаваемая"), To1251("истинной"),
+                                            To1251("«Ё»"),          To1251("обоснована?"),
+                                            To1251("и/или"),        "&&",
+                                            To1251("&Да"),          To1251("достаточно-обоснованная")};
     std::vector<std::string> out;
     for (std::size_t start = 0; start < 4; ++start) {
         std::string text;
@@ -142,7 +146,8 @@ TEST_F(ScreenBound, OverflowsAsTheLayoutGivesThem) {
         overflows += agree(screen().topicQuestionOverlap(text), screenfit::topicQuestionOverlap(q), text);
     }
     for (const std::string& text : t.statements)
-        overflows += agree(screen().statementOverlap(text), screenfit::statementOverlap(appkit::fromCp1251(text)), text);
+        overflows +=
+            agree(screen().statementOverlap(text), screenfit::statementOverlap(appkit::fromCp1251(text)), text);
     for (const std::string& caption : t.options)
         for (int width : {layout::kGeneralOptionWidth, layout::kTopicOptionWidth})
             overflows += agree(screen().optionOverflow(caption, width),

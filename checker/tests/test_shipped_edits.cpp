@@ -13,14 +13,16 @@
 #include <vector>
 
 #include "checker/bankcheck.h"
-#include "checker/tests/fixtures.h"
 #include "checker/screen_qt.h"
+#include "checker/tests/fixtures.h"
 
 namespace {
 
 using tutor::LineRole;
 
-std::string DataFile(const std::string& relative) { return std::string(TUTOR_DATA_DIR) + "/" + relative; }
+std::string DataFile(const std::string& relative) {
+    return std::string(TUTOR_DATA_DIR) + "/" + relative;
+}
 
 std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,7 +61,8 @@ public:
 // One shipped bank, loaded, and a copy of its lines to spoil.
 struct Shipped {
     explicit Shipped(const char* relative) : name(relative), lines(ReadLines(DataFile(relative))) {
-        if (bankcheck::KindForPath(relative) == bankcheck::Kind::General) tutor::ReadGeneralBank(DataFile(relative), general, &roles);
+        if (bankcheck::KindForPath(relative) == bankcheck::Kind::General)
+            tutor::ReadGeneralBank(DataFile(relative), general, &roles);
         else tutor::ReadTopicBank(DataFile(relative), topic, &roles);
     }
     std::string& line(int no) { return lines[static_cast<std::size_t>(no - 1)]; }
@@ -104,7 +107,9 @@ struct EditCase {
     std::function<Expect(Shipped&)> edit;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShippedEdit : public ::testing::TestWithParam<EditCase> {};
 
@@ -143,15 +148,17 @@ const EditCase kEdits[] = {
      [](Shipped& b) {
          const int no = b.roles.lineOf(LineRole::GeneralQuestion, 2);
          b.line(no) = kLongQuestion;
-         return Expect{no, "текст вопроса 2 не помещается над вариантами: на экране он заходит на первую кнопку "
-                           "ответа на"};
+         return Expect{no,
+                       "текст вопроса 2 не помещается над вариантами: на экране он заходит на первую кнопку "
+                       "ответа на"};
      }},
     {"long_topic_question", kConcept,
      [](Shipped& b) {
          const int no = b.roles.lineOf(LineRole::QuestionText, 1);
          b.line(no) = kLongQuestion.substr(0, 300);
-         return Expect{no, "текст вопроса 1 не помещается над утверждением: на экране он заходит на текст "
-                           "утверждения на"};
+         return Expect{no,
+                       "текст вопроса 1 не помещается над утверждением: на экране он заходит на текст "
+                       "утверждения на"};
      }},
     {"long_statement", kJudgment,
      [](Shipped& b) {

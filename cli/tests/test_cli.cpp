@@ -11,8 +11,10 @@ namespace {
 struct Fixture {
     QCommandLineOption kind{QStringList{"kind"}, "вид", "ВИД"};
     QCommandLineOption json{QStringList{"json"}, "вывести JSON"};
-    QCommandLineOption out{QStringList{"o", "output"}, "записать в ФАЙЛ очень длинное описание, которое никак не уместится "
-                                                       "в одну строку справки и должно перенестись", "ФАЙЛ"};
+    QCommandLineOption out{QStringList{"o", "output"},
+                           "записать в ФАЙЛ очень длинное описание, которое никак не уместится "
+                           "в одну строку справки и должно перенестись",
+                           "ФАЙЛ"};
     cli::Parser parser{{"logic-x", "[ПАРАМЕТР...] [ФАЙЛ...]", "Делает что-то.", "Код выхода: 0."}};
     Fixture() {
         parser.add(kind, "general или topic");

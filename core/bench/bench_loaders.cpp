@@ -164,9 +164,13 @@ void keepStrings(benchmark::State& state, const Bank& bank, const Pieces& p) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bank.size));
 }
 
-void BM_Fread10MBGeneral(benchmark::State& state) { freadWhole(state, general()); }
+void BM_Fread10MBGeneral(benchmark::State& state) {
+    freadWhole(state, general());
+}
 BENCHMARK(BM_Fread10MBGeneral)->Unit(benchmark::kMillisecond);
-void BM_FreadChunks10MBGeneral(benchmark::State& state) { freadChunks(state, general()); }
+void BM_FreadChunks10MBGeneral(benchmark::State& state) {
+    freadChunks(state, general());
+}
 BENCHMARK(BM_FreadChunks10MBGeneral)->Unit(benchmark::kMillisecond);
 
 void BM_ReadGeneralBank10MB(benchmark::State& state) {
@@ -185,7 +189,9 @@ void BM_KeepStrings10MBGeneral(benchmark::State& state) {
 }
 BENCHMARK(BM_KeepStrings10MBGeneral)->Unit(benchmark::kMillisecond);
 
-void BM_Fread10MBTopic(benchmark::State& state) { freadWhole(state, topic()); }
+void BM_Fread10MBTopic(benchmark::State& state) {
+    freadWhole(state, topic());
+}
 BENCHMARK(BM_Fread10MBTopic)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTopicBank10MB(benchmark::State& state) {

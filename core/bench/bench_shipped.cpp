@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string shipped(const char* relative) { return std::string(TUTOR_DATA_DIR) + "/" + relative; }
+std::string shipped(const char* relative) {
+    return std::string(TUTOR_DATA_DIR) + "/" + relative;
+}
 
 void BM_ShippedGeneralBank(benchmark::State& state) {
     const std::string path = shipped(tutor::kGeneralTestPath);

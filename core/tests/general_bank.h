@@ -11,8 +11,12 @@
 
 namespace tutor::testutil {
 
-inline int rightSlot(int q) { return (q - 1) % 3 + 1; }
-inline int wrongSlot(int q) { return q % 3 + 1; }
+inline int rightSlot(int q) {
+    return (q - 1) % 3 + 1;
+}
+inline int wrongSlot(int q) {
+    return q % 3 + 1;
+}
 
 inline std::string generalQuestion(int q, const std::string& tag = "") {
     return tag + cp1251("Вопрос №") + std::to_string(q);
@@ -34,8 +38,8 @@ inline std::vector<std::string> generalBankLines(const std::string& tag = "") {
 }
 
 // The first n lines, each ended by eol (the last one only when finalEol).
-inline std::string joinLines(const std::vector<std::string>& lines, std::size_t n,
-                             const std::string& eol = "\r\n", bool finalEol = true) {
+inline std::string joinLines(const std::vector<std::string>& lines, std::size_t n, const std::string& eol = "\r\n",
+                             bool finalEol = true) {
     std::string bytes;
     for (std::size_t i = 0; i < n && i < lines.size(); ++i) {
         bytes += lines[i];

@@ -35,8 +35,7 @@ inline bool wholeRecords(const std::string& log, const std::string& prior, std::
         LogRecord r;
         if (badAt) *badAt = at;
         if (!field(texts::kLogStudent, r.student) || !field(texts::kLogTestName, r.test) ||
-            !field(texts::kLogGrade, r.grade) || !field(texts::kLogDate, r.date) ||
-            log.compare(at, 2, "\r\n") != 0)
+            !field(texts::kLogGrade, r.grade) || !field(texts::kLogDate, r.date) || log.compare(at, 2, "\r\n") != 0)
             return false;
         at += 2;
         if (out) out->push_back(r);
@@ -46,6 +45,8 @@ inline bool wholeRecords(const std::string& log, const std::string& prior, std::
 
 // Runs `body` in a child process; returns what it returned (at most 255),
 // or -1 when the child died of a signal.
-inline int inChild(const std::function<int()>& body) { return sys::inChild(body); }
+inline int inChild(const std::function<int()>& body) {
+    return sys::inChild(body);
+}
 
 }  // namespace tutor::testutil

@@ -8,7 +8,11 @@ namespace tutor::testutil {
 
 // Descriptors on Linux, handles on Windows; -1 where the system does not
 // tell (Wine), and the count is not checked there.
-inline int openDescriptors() { return sys::openFiles(); }
-inline bool openFilesCounted() { return sys::openFiles() >= 0; }
+inline int openDescriptors() {
+    return sys::openFiles();
+}
+inline bool openFilesCounted() {
+    return sys::openFiles() >= 0;
+}
 
 }  // namespace tutor::testutil

@@ -8,9 +8,9 @@
 #include "core/runs.h"
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
+#include "core/texts.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/temp_dir.h"
-#include "core/texts.h"
 
 using tutor::RunProgress;
 using tutor::TestAnswers;
@@ -40,8 +40,9 @@ protected:
     }
     // Two questions: three statements of options yes/no/maybe, then one of a/b.
     std::string topicBank() {
-        return dir.write("topic.txt", cp1251("2\r\nПервый вопрос\r\n-\r\n3\r\nс1.yes\r\nс2.no\r\nс3.maybe\r\n"
-                                             "3\r\nyes\r\nno\r\nmaybe\r\n\r\nВторой\r\n-\r\n1\r\nс4.b\r\n2\r\na\r\nb\r\n\r\n"));
+        return dir.write("topic.txt",
+                         cp1251("2\r\nПервый вопрос\r\n-\r\n3\r\nс1.yes\r\nс2.no\r\nс3.maybe\r\n"
+                                "3\r\nyes\r\nno\r\nmaybe\r\n\r\nВторой\r\n-\r\n1\r\nс4.b\r\n2\r\na\r\nb\r\n\r\n"));
     }
 };
 
@@ -103,8 +104,8 @@ TEST_F(Recording, GeneralTestRecordsEveryQuestionWithTheFinalChoice) {
 TEST_F(Recording, TopicTaskRecordsEveryStatementAndWhichQuestionsEarned) {
     runs.LoadTasks("T", topicBank(), false);
     const int picks[] = {1, 2, 1, 2};  // statement 3 wrong: question 1 earns nothing
-    const RunProgress expected[] = {{true, 1, 2, 1, 3, 3}, {true, 1, 2, 2, 3, 3}, {true, 1, 2, 3, 3, 3},
-                                    {true, 2, 2, 1, 1, 2}};
+    const RunProgress expected[] = {
+        {true, 1, 2, 1, 3, 3}, {true, 1, 2, 2, 3, 3}, {true, 1, 2, 3, 3, 3}, {true, 2, 2, 1, 1, 2}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(view.progressShown);

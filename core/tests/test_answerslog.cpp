@@ -101,26 +101,25 @@ void expectSame(const TestAnswers& a, const TestAnswers& b) {
 }
 
 TEST(AnswersLog, RecordBytesAreTheDocumentedFormat) {
-    EXPECT_EQ(tutor::AnswersRecord(topicTest()),
-              cp1251("Ответы теста: Суждение_Вариант№1\r\n"
-                     "Фамилия: Иванов\r\n"
-                     "Имя: Пётр\r\n"
-                     "Оценка за тест: «хорошо»\r\n"
-                     "Дата сдачи: 30.12.2026\r\n"
-                     "Время: 2026-12-30 14:05:33\r\n"
-                     "Вопрос 1: Определите вид суждения:\r\n"
-                     "Вариант 1: Общее\r\n"
-                     "Вариант 2: Частное\r\n"
-                     "Утверждение 1.1: Все киты дышат\r\n"
-                     "Ответ 1.1: верно; выбран 1; верный 1\r\n"
-                     "Утверждение 1.2: Некоторые птицы\r\n"
-                     "Ответ 1.2: неверно; выбран нет; верный 2\r\n"
-                     "Вопрос 2: Определите вид суждения:\r\n"
-                     "Вариант 1: Общее\r\n"
-                     "Вариант 2: Частное\r\n"
-                     "Утверждение 2.1: Всякий квадрат\r\n"
-                     "Ответ 2.1: неверно; выбран 2; верный нет\r\n"
-                     "\r\n"));
+    EXPECT_EQ(tutor::AnswersRecord(topicTest()), cp1251("Ответы теста: Суждение_Вариант№1\r\n"
+                                                        "Фамилия: Иванов\r\n"
+                                                        "Имя: Пётр\r\n"
+                                                        "Оценка за тест: «хорошо»\r\n"
+                                                        "Дата сдачи: 30.12.2026\r\n"
+                                                        "Время: 2026-12-30 14:05:33\r\n"
+                                                        "Вопрос 1: Определите вид суждения:\r\n"
+                                                        "Вариант 1: Общее\r\n"
+                                                        "Вариант 2: Частное\r\n"
+                                                        "Утверждение 1.1: Все киты дышат\r\n"
+                                                        "Ответ 1.1: верно; выбран 1; верный 1\r\n"
+                                                        "Утверждение 1.2: Некоторые птицы\r\n"
+                                                        "Ответ 1.2: неверно; выбран нет; верный 2\r\n"
+                                                        "Вопрос 2: Определите вид суждения:\r\n"
+                                                        "Вариант 1: Общее\r\n"
+                                                        "Вариант 2: Частное\r\n"
+                                                        "Утверждение 2.1: Всякий квадрат\r\n"
+                                                        "Ответ 2.1: неверно; выбран 2; верный нет\r\n"
+                                                        "\r\n"));
     const std::string general = tutor::AnswersRecord(generalTest());
     EXPECT_NE(general.find(cp1251("Вопрос 4: Q4\r\nВариант 1: a\r\nВариант 2: b\r\nВариант 3: c\r\n"
                                   "Ответ 4: неверно; выбран 1; верный 2\r\n")),
@@ -159,7 +158,8 @@ struct Damage {
 };
 
 std::string head(const std::string& test = "T") {
-    return cp1251("Ответы теста: " + test + "\r\nФамилия: A\r\nИмя: B\r\nОценка за тест: G\r\nДата сдачи: D\r\nВремя: W\r\n");
+    return cp1251("Ответы теста: " + test +
+                  "\r\nФамилия: A\r\nИмя: B\r\nОценка за тест: G\r\nДата сдачи: D\r\nВремя: W\r\n");
 }
 const std::string kGeneralBody =
     cp1251("Вопрос 1: q\r\nВариант 1: a\r\nВариант 2: b\r\nОтвет 1: верно; выбран 2; верный 2\r\n");
@@ -182,32 +182,39 @@ const AnswersProblem::Kind Torn = AnswersProblem::TornRecord, Stray = AnswersPro
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnswersLogDamage,
     ::testing::Values(
-        Damage{"Whole", head() + kGeneralBody + "\r\n", 1, {}},
-        Damage{"LfOnly", head() + kGeneralBody + "\n", 1, {}},
+        Damage{"Whole", head() + kGeneralBody + "\r\n", 1, {}}, Damage{"LfOnly", head() + kGeneralBody + "\n", 1, {}},
         Damage{"CutBeforeItsEmptyLine", head() + kGeneralBody + "\r\n" + head() + kGeneralBody, 1, {{Torn, 12, 21}}},
         Damage{"CutInTheHeader", head().substr(0, 40), 0, {{Torn, 1, 4}}},
-        Damage{"NewRecordInsideOne", head() + cp1251("Вопрос 1: q\r\n") + head() + kGeneralBody + "\r\n", 1,
+        Damage{"NewRecordInsideOne",
+               head() + cp1251("Вопрос 1: q\r\n") + head() + kGeneralBody + "\r\n",
+               1,
                {{Torn, 1, 7}}},
         Damage{"ChosenPastTheOptions",
                head() + cp1251("Вопрос 1: q\r\nВариант 1: a\r\nОтвет 1: верно; выбран 2; верный 1\r\n\r\n") + head() +
                    kGeneralBody + "\r\n",
-               1, {{Torn, 1, 10}}},
+               1,
+               {{Torn, 1, 10}}},
         Damage{"AnswerBeforeItsStatement",
-               head() + cp1251("Вопрос 1: q\r\nВариант 1: a\r\nОтвет 1.1: верно; выбран 1; верный 1\r\n\r\n"), 0,
+               head() + cp1251("Вопрос 1: q\r\nВариант 1: a\r\nОтвет 1.1: верно; выбран 1; верный 1\r\n\r\n"),
+               0,
                {{Torn, 1, 10}}},
         Damage{"GeneralAndTopicMixed",
                head() + cp1251("Вопрос 1: q\r\nВариант 1: a\r\nОтвет 1: верно; выбран 1; верный 1\r\n"
                                "Вопрос 2: q\r\nВариант 1: a\r\nУтверждение 2.1: s\r\n"
                                "Ответ 2.1: верно; выбран 1; верный 1\r\n\r\n"),
-               0, {{Torn, 1, 14}}},
+               0,
+               {{Torn, 1, 14}}},
         Damage{"QuestionWithoutAnswers", head() + cp1251("Вопрос 1: q\r\nВариант 1: a\r\n\r\n"), 0, {{Torn, 1, 9}}},
-        Damage{"HandWrittenLinesAround", "notes\r\nmore\r\n\r\n" + head() + kGeneralBody + "\r\nafter\r\n", 1,
+        Damage{"HandWrittenLinesAround",
+               "notes\r\nmore\r\n\r\n" + head() + kGeneralBody + "\r\nafter\r\n",
+               1,
                {{Stray, 1, 2}, {Stray, 15, 15}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnswersLog, ALogResavedAsUtf8IsReadAsSuch) {
     const std::string utf8 =
-        "\xEF\xBB\xBF" "Ответы теста: Общий тест\r\nФамилия: Иванов\r\nИмя: Пётр\r\nОценка за тест: «хорошо»\r\n"
+        "\xEF\xBB\xBF"
+        "Ответы теста: Общий тест\r\nФамилия: Иванов\r\nИмя: Пётр\r\nОценка за тест: «хорошо»\r\n"
         "Дата сдачи: 30.12.2026\r\nВремя: 2026-12-30 14:05:33\r\nВопрос 1: Что?\r\nВариант 1: Да\r\n"
         "Ответ 1: верно; выбран 1; верный 1\r\n\r\n";
     const Collected c = parse(utf8);

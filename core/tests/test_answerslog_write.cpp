@@ -15,9 +15,9 @@
 #include "core/tests/general_bank.h"
 #include "core/tests/log_check.h"
 #include "core/tests/special_files.h"
+#include "core/texts.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/temp_dir.h"
-#include "core/texts.h"
 
 using tutor::TimerId;
 using namespace tutor::testutil;
@@ -121,28 +121,32 @@ TEST_P(AnswersLogUnwritable, TheTestEndsAsEverAndTheAnswersWait) {
     EXPECT_EQ(waiting(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnswersLogUnwritable,
-    ::testing::Values(
-        Unwritable{"AFolderInItsPlace",
-                   [](const TempDir&, const std::string& a) { std::filesystem::create_directory(tutor::FsPath(a)); }},
-        // Mode bits do not stop root; a read-only sysfs attribute (where the
-        // machine has one) stops everyone.
-        Unwritable{"ReadOnly",
-                   [](const TempDir&, const std::string& a) {
-                       namespace special = tutor::testutil::special;
-                       if (!special::linkTo("/sys/kernel/uevent_seqnum", a) && !special::linkTo("/proc/version", a))
-                           GTEST_SKIP() << "no read-only system file to link to here";
-                   }},
-        Unwritable{"DiskFull",
-                   [](const TempDir&, const std::string& a) {
-                       if (!tutor::testutil::special::linkTo("/dev/full", a)) GTEST_SKIP() << "no /dev/full here";
-                   }},
-        Unwritable{"AFifoInItsPlace",
-                   [](const TempDir&, const std::string& a) {
-                       if (!tutor::testutil::sys::makeFifo(a)) GTEST_SKIP() << "no FIFOs here";
-                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnswersLogUnwritable,
+                         ::testing::Values(Unwritable{"AFolderInItsPlace",
+                                                      [](const TempDir&, const std::string& a) {
+                                                          std::filesystem::create_directory(tutor::FsPath(a));
+                                                      }},
+                                           // Mode bits do not stop root; a read-only sysfs attribute (where the
+                                           // machine has one) stops everyone.
+                                           Unwritable{"ReadOnly",
+                                                      [](const TempDir&, const std::string& a) {
+                                                          namespace special = tutor::testutil::special;
+                                                          if (!special::linkTo("/sys/kernel/uevent_seqnum", a) &&
+                                                              !special::linkTo("/proc/version", a))
+                                                              GTEST_SKIP()
+                                                                  << "no read-only system file to link to here";
+                                                      }},
+                                           Unwritable{"DiskFull",
+                                                      [](const TempDir&, const std::string& a) {
+                                                          if (!tutor::testutil::special::linkTo("/dev/full", a))
+                                                              GTEST_SKIP() << "no /dev/full here";
+                                                      }},
+                                           Unwritable{"AFifoInItsPlace",
+                                                      [](const TempDir&, const std::string& a) {
+                                                          if (!tutor::testutil::sys::makeFifo(a))
+                                                              GTEST_SKIP() << "no FIFOs here";
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnswersWriting, AnswersKeptForALaterSaveGoFirst) {
     // The folder of the answers log is missing for the first test only.

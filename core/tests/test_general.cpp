@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/runs.h"
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
-#include "core/runs.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/temp_dir.h"
 
@@ -17,11 +17,11 @@ using tutor::BankError;
 using tutor::BoxKind;
 using tutor::ClickHandler;
 using tutor::IoError;
+using tutor::kGeneralQuestions;
 using tutor::LabelId;
 using tutor::LineRole;
 using tutor::TestRuns;
 using tutor::TimerId;
-using tutor::kGeneralQuestions;
 using namespace tutor::testutil;
 
 namespace {
@@ -98,7 +98,9 @@ struct Band {
     int score;
     const char* word;  // UTF-8
 };
-void PrintTo(const Band& b, std::ostream* os) { *os << b.score; }
+void PrintTo(const Band& b, std::ostream* os) {
+    *os << b.score;
+}
 
 class GeneralBands : public General, public ::testing::WithParamInterface<Band> {};
 
@@ -114,20 +116,19 @@ TEST_P(GeneralBands, WordInTheBoxAndTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, GeneralBands,
-                         ::testing::Values(Band{0, "«неудовлетворительно»"},
-                                           Band{10, "«неудовлетворительно»"},
-                                           Band{11, "«удовлетворительно»"},
-                                           Band{16, "«удовлетворительно»"},
-                                           Band{17, "«хорошо»"},
-                                           Band{22, "«хорошо»"},
-                                           Band{23, "«отлично»"},
+                         ::testing::Values(Band{0, "«неудовлетворительно»"}, Band{10, "«неудовлетворительно»"},
+                                           Band{11, "«удовлетворительно»"}, Band{16, "«удовлетворительно»"},
+                                           Band{17, "«хорошо»"}, Band{22, "«хорошо»"}, Band{23, "«отлично»"},
                                            Band{25, "«отлично»"}),
                          [](const auto& info) { return std::to_string(info.param.score); });
 
 TEST(Grades, TopicBands) {
-    const Band bands[] = {{0, "«неудовлетворительно»"}, {2, "«неудовлетворительно»"},
-                          {3, "«удовлетворительно»"},   {4, "«хорошо»"},
-                          {5, "«отлично»"},             {10, "«отлично»"}};
+    const Band bands[] = {{0, "«неудовлетворительно»"},
+                          {2, "«неудовлетворительно»"},
+                          {3, "«удовлетворительно»"},
+                          {4, "«хорошо»"},
+                          {5, "«отлично»"},
+                          {10, "«отлично»"}};
     for (const Band& b : bands) EXPECT_EQ(tutor::TopicGrade(b.score), cp1251(b.word)) << b.score;
 }
 
@@ -138,7 +139,9 @@ struct Clicks {
     const char* steps;  // R: right option, W and w: the wrong ones, t: one tick
     int score;
 };
-void PrintTo(const Clicks& c, std::ostream* os) { *os << c.steps; }
+void PrintTo(const Clicks& c, std::ostream* os) {
+    *os << c.steps;
+}
 
 class GeneralClicks : public General, public ::testing::WithParamInterface<Clicks> {};
 
@@ -146,10 +149,18 @@ TEST_P(GeneralClicks, ScoredOnceByTheOptionCheckedWhenTheDelayEnds) {
     runs.N3Click(bank);
     for (const char* s = GetParam().steps; *s; ++s) {
         switch (*s) {
-        case 'R': view.click(runs, rightSlot(1)); break;
-        case 'W': view.click(runs, wrongSlot(1)); break;
-        case 'w': view.click(runs, 6 - rightSlot(1) - wrongSlot(1)); break;
-        case 't': runs.Timer2Timer(); break;
+            case 'R':
+                view.click(runs, rightSlot(1));
+                break;
+            case 'W':
+                view.click(runs, wrongSlot(1));
+                break;
+            case 'w':
+                view.click(runs, 6 - rightSlot(1) - wrongSlot(1));
+                break;
+            case 't':
+                runs.Timer2Timer();
+                break;
         }
     }
     // Every step was within the delay of a click.
@@ -162,12 +173,9 @@ TEST_P(GeneralClicks, ScoredOnceByTheOptionCheckedWhenTheDelayEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, GeneralClicks,
                          ::testing::Values(Clicks{"Right", "R", 1}, Clicks{"Wrong", "W", 0},
-                                           Clicks{"WrongRight", "WR", 1},
-                                           Clicks{"RightWrong", "RW", 0},
-                                           Clicks{"RightWrongRight", "RWR", 1},
-                                           Clicks{"RightTickWrong", "RtW", 0},
-                                           Clicks{"WrongTickRightTick", "WtRt", 1},
-                                           Clicks{"WrongOtherWrong", "Ww", 0},
+                                           Clicks{"WrongRight", "WR", 1}, Clicks{"RightWrong", "RW", 0},
+                                           Clicks{"RightWrongRight", "RWR", 1}, Clicks{"RightTickWrong", "RtW", 0},
+                                           Clicks{"WrongTickRightTick", "WtRt", 1}, Clicks{"WrongOtherWrong", "Ww", 0},
                                            Clicks{"RightAgainIsNoClick", "RtR", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -188,7 +196,7 @@ TEST_F(General, RepeatedRightClicksNeverScoreAbove25) {
 
 TEST_F(General, AnswerMatchesOnlyByteForByte) {
     auto lines = generalBankLines();
-    lines[1] = generalOption(1, rightSlot(1)) + " ";  // trailing blank the option lacks
+    lines[1] = generalOption(1, rightSlot(1)) + " ";               // trailing blank the option lacks
     lines[7] = cp1251("ответ 2-") + std::to_string(rightSlot(2));  // case differs
     runs.N3Click(dir.write("bank.txt", joinLines(lines, lines.size())));
     answerRest(25);
@@ -201,17 +209,16 @@ TEST_F(General, AnswerMatchesOnlyByteForByte) {
 std::string snapshot(const TestRuns& runs, const tutor::fake::View& v) {
     std::ostringstream s;
     const auto& st = runs.state();
-    s << st.QuestionNo << '|' << st.StatementNo << '|' << st.RightCount << '|' << st.Score << '|'
-      << st.QuestionCount << '|' << st.ConceptTopic << '|' << st.TestName << '|' << st.Grade << '\n';
+    s << st.QuestionNo << '|' << st.StatementNo << '|' << st.RightCount << '|' << st.Score << '|' << st.QuestionCount
+      << '|' << st.ConceptTopic << '|' << st.TestName << '|' << st.Grade << '\n';
     for (int q = 1; q <= kGeneralQuestions; ++q) {
         const auto& t = runs.generalTest()[q];
-        s << t.Question << '|' << t.Answer << '|' << t.Options[1] << '|' << t.Options[2] << '|'
-          << t.Options[3] << '\n';
+        s << t.Question << '|' << t.Answer << '|' << t.Options[1] << '|' << t.Options[2] << '|' << t.Options[3] << '\n';
     }
     for (const auto& l : v.labels) s << l.caption << '|' << l.width << '|' << l.left << '|' << l.visible << '\n';
     for (const auto& b : v.buttons)
-        s << b.left << ',' << b.top << ',' << b.width << ',' << b.caption << ',' << b.visible << ','
-          << b.checked << '\n';
+        s << b.left << ',' << b.top << ',' << b.width << ',' << b.caption << ',' << b.visible << ',' << b.checked
+          << '\n';
     for (const auto& t : v.timers) s << t.enabled << ',' << t.tag << '\n';
     s << v.diagramVisible << '|' << v.buttonsCreated << '|' << v.boxes.size();
     return s.str();
@@ -223,7 +230,9 @@ struct BadLoad {
     int lines;         // lines of a well-formed bank to write there, -1: none
     int ioCode;        // 0: refused as a short bank
 };
-void PrintTo(const BadLoad& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadLoad& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GeneralBadLoad : public General, public ::testing::WithParamInterface<BadLoad> {};
 
@@ -258,8 +267,7 @@ TEST_P(GeneralBadLoad, LeavesTheRunningTestUntouched) {
 INSTANTIATE_TEST_SUITE_P(Cases, GeneralBadLoad,
                          ::testing::Values(BadLoad{"MissingFile", "missing.txt", -1, 2},
                                            BadLoad{"MissingFolder", "Тесты/Общий тест.txt", -1, 3},
-                                           BadLoad{"FolderInPlace", ".", -1, 5},
-                                           BadLoad{"Empty", "short.txt", 0, 0},
+                                           BadLoad{"FolderInPlace", ".", -1, 5}, BadLoad{"Empty", "short.txt", 0, 0},
                                            BadLoad{"ShortOfOneOption", "short.txt", 148, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -270,9 +278,8 @@ TEST(GeneralBank, ShortBankNamesTheFileAndItsCompleteQuestions) {
         std::size_t lines;
         const char* count;  // UTF-8
     } cases[] = {
-        {0, "0 полных вопросов"},  {4, "0 полных вопросов"},   {5, "1 полный вопрос"},
-        {12, "2 полных вопроса"},  {30, "5 полных вопросов"},  {66, "11 полных вопросов"},
-        {126, "21 полный вопрос"}, {148, "24 полных вопроса"},
+        {0, "0 полных вопросов"},  {4, "0 полных вопросов"},   {5, "1 полный вопрос"},    {12, "2 полных вопроса"},
+        {30, "5 полных вопросов"}, {66, "11 полных вопросов"}, {126, "21 полный вопрос"}, {148, "24 полных вопроса"},
     };
     for (const auto& c : cases) {
         std::string path = dir.write("Общий тест.txt", joinLines(lines, c.lines));
@@ -281,8 +288,7 @@ TEST(GeneralBank, ShortBankNamesTheFileAndItsCompleteQuestions) {
             tutor::ReadGeneralBank(path, table);
             ADD_FAILURE() << c.lines << " lines accepted";
         } catch (const BankError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Файл «" + path + "» не принят: в нём " + c.count + " из 25.");
+            EXPECT_EQ(std::string(e.what()), "Файл «" + path + "» не принят: в нём " + c.count + " из 25.");
             EXPECT_EQ(e.file(), path);
             EXPECT_EQ(e.block(), 0);
         }
@@ -333,8 +339,8 @@ TEST(GeneralBank, TraceSeesEveryLineWithItsRole) {
     tutor::ReadGeneralBank(dir.write("bank.txt", joinLines(lines, 149)), table, &trace);
     ASSERT_EQ(trace.events.size(), 150u);  // 149 lines and the lone CR
     auto ev = [](int n, LineRole r, int q, int i, const std::string& b) {
-        return std::to_string(n) + " " + std::to_string(static_cast<int>(r)) + " " + std::to_string(q) +
-               " " + std::to_string(i) + " " + b;
+        return std::to_string(n) + " " + std::to_string(static_cast<int>(r)) + " " + std::to_string(q) + " " +
+               std::to_string(i) + " " + b;
     };
     EXPECT_EQ(trace.events[0], ev(1, LineRole::GeneralQuestion, 1, 0, generalQuestion(1)));
     EXPECT_EQ(trace.events[1], ev(2, LineRole::GeneralAnswer, 1, 0, generalOption(1, 1)));

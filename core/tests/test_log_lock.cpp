@@ -14,8 +14,8 @@
 #include "core/resultsfile.h"
 #include "core/runs.h"
 #include "core/tests/fake_view.h"
-#include "testsupport/temp_dir.h"
 #include "core/texts.h"
+#include "testsupport/temp_dir.h"
 
 using tutor::testutil::TempDir;
 namespace platform = tutor::platform;
@@ -26,8 +26,8 @@ constexpr char kLog[] = "Тесты/Список тестированных.txt"
 
 // A lock file as a writer on another computer leaves it, `age` old.
 void makeLockFile(const TempDir& dir, std::chrono::seconds age) {
-    const std::string lock = dir.write(tutor::ResultsLockPath(kLog),
-                                       std::string(tutor::texts::kLockNote) + "\r\nlab-pc-07 4242\r\n");
+    const std::string lock =
+        dir.write(tutor::ResultsLockPath(kLog), std::string(tutor::texts::kLockNote) + "\r\nlab-pc-07 4242\r\n");
     std::filesystem::last_write_time(tutor::FsPath(lock), std::filesystem::file_time_type::clock::now() - age);
 }
 

@@ -39,8 +39,8 @@ TEST(OutboxEntryFormat, RoundTripsWhatItKeeps) {
     e.log = "/srv/lab/Тесты/Список тестированных.txt";
     e.record = rec("\xC8\xE2\xE0\xED\xEE\xE2") + std::string("\0\xFF", 2);
     e.kept = 1798675200;
-    for (const std::optional<std::uint64_t> at : {std::optional<std::uint64_t>{}, std::optional<std::uint64_t>{0},
-                                                  std::optional<std::uint64_t>{UINT64_MAX}}) {
+    for (const std::optional<std::uint64_t> at :
+         {std::optional<std::uint64_t>{}, std::optional<std::uint64_t>{0}, std::optional<std::uint64_t>{UINT64_MAX}}) {
         e.at = at;
         const auto back = tutor::ParseOutboxEntry(tutor::FormatOutboxEntry(e));
         ASSERT_TRUE(back);

@@ -28,7 +28,9 @@ struct WholeCase {
     int result;
     std::string bytes;  // when read
 };
-void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WholeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 bool file(const TempDir& dir, std::string& path, const std::string& bytes) {
     path = dir.write("f.txt", bytes);
@@ -89,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlatformFiles, LyingSizeIsReadWhole) {
-    if (platform::pathKind("/proc/self/status") != platform::PathKind::RegularFile)
-        GTEST_SKIP() << "no /proc here";
+    if (platform::pathKind("/proc/self/status") != platform::PathKind::RegularFile) GTEST_SKIP() << "no /proc here";
     std::string bytes;
     ASSERT_EQ(platform::readWholeFile("/proc/self/status", 1 << 20, bytes), 0);
     EXPECT_EQ(bytes.substr(0, 5), "Name:");

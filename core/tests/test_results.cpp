@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "core/tests/fake_view.h"
-#include "core/tests/general_bank.h"
 #include "core/resultslog.h"
 #include "core/runs.h"
+#include "core/tests/fake_view.h"
+#include "core/tests/general_bank.h"
 #include "core/tests/special_files.h"
+#include "core/texts.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/temp_dir.h"
-#include "core/texts.h"
 
 using tutor::IoError;
 using tutor::LabelId;
@@ -26,8 +26,8 @@ namespace {
 // The record as the teacher reads it, written out in full here.
 std::string record(const std::string& surname, const std::string& first, const std::string& test,
                    const std::string& grade, const std::string& date) {
-    return cp1251("Протеститрованный: " + surname + "     " + first + "\r\n" + "Название теста: " + test +
-                  "\r\n" + "Оценка за тест: " + grade + "\r\n" + "Дата сдачи: " + date + "\r\n\r\n");
+    return cp1251("Протеститрованный: " + surname + "     " + first + "\r\n" + "Название теста: " + test + "\r\n" +
+                  "Оценка за тест: " + grade + "\r\n" + "Дата сдачи: " + date + "\r\n\r\n");
 }
 
 class Results : public ::testing::Test {
@@ -79,10 +79,9 @@ TEST_F(Results, TwoTestsAppendTwoRecordsBelowWhatIsThere) {
     view.surname = cp1251("Сидоров");  // the identity is read at each write
     view.firstName = cp1251("Олег");
     runGeneral(24);
-    EXPECT_EQ(dir.read("log.txt"),
-              cp1251("Старая запись\r\n") +
-                  record("Петрова", "Анна", "Общий тест", "«удовлетворительно»", "30 Dec 2026") +
-                  record("Сидоров", "Олег", "Общий тест", "«отлично»", "30 Dec 2026"));
+    EXPECT_EQ(dir.read("log.txt"), cp1251("Старая запись\r\n") +
+                                       record("Петрова", "Анна", "Общий тест", "«удовлетворительно»", "30 Dec 2026") +
+                                       record("Сидоров", "Олег", "Общий тест", "«отлично»", "30 Dec 2026"));
 }
 
 TEST_F(Results, LineBreaksInNamesBecomeBlanks) {
@@ -137,7 +136,10 @@ TEST_F(Results, ControlCharactersInFieldsBecomeBlanks) {
         std::string typed, written, asName;
     } cases[] = {
         {"NUL", std::string("a\0b", 3), "a b", "a b"},
-        {"CtrlZ", "a\x1A" "b", "a b", "a b"},
+        {"CtrlZ",
+         "a\x1A"
+         "b",
+         "a b", "a b"},
         {"VtFf", "a\vb\fc", "a b c", "a b c"},
         {"TabEsc", "a\tb\x1B", "a b ", "a b"},
         {"Del", "a\x7F", "a ", "a"},
@@ -150,10 +152,9 @@ TEST_F(Results, ControlCharactersInFieldsBecomeBlanks) {
         view.surname = c.typed;
         view.firstName = c.typed;
         runs.SaveResult(c.typed, c.typed);
-        EXPECT_EQ(dir.read("log.txt"),
-                  std::string(tutor::texts::kLogStudent) + c.asName + "     " + c.asName + "\r\n" +
-                      tutor::texts::kLogTestName + c.written + "\r\n" + tutor::texts::kLogGrade + c.written +
-                      "\r\n" + tutor::texts::kLogDate + "30.12.2026\r\n\r\n")
+        EXPECT_EQ(dir.read("log.txt"), std::string(tutor::texts::kLogStudent) + c.asName + "     " + c.asName + "\r\n" +
+                                           tutor::texts::kLogTestName + c.written + "\r\n" + tutor::texts::kLogGrade +
+                                           c.written + "\r\n" + tutor::texts::kLogDate + "30.12.2026\r\n\r\n")
             << c.name;
     }
 }
@@ -185,7 +186,9 @@ struct LogFailure {
     const char* name;
     int code;
 };
-void PrintTo(const LogFailure& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LogFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResultsFailure : public Results, public ::testing::WithParamInterface<LogFailure> {
 protected:

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/tests/fake_view.h"
-#include "core/tests/log_check.h"
 #include "core/outbox.h"
 #include "core/platform_log.h"
 #include "core/runs.h"
+#include "core/tests/fake_view.h"
+#include "core/tests/log_check.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/temp_dir.h"
 
@@ -147,12 +147,14 @@ void makeLockFile(const std::string& log, std::chrono::seconds age, const std::s
 
 struct Fault {
     const char* name;
-    int code;          // 0: the record is written
-    bool waits;        // the error comes only after the lock wait
-    bool othersLock;   // a lock file that is not ours stays
+    int code;               // 0: the record is written
+    bool waits;             // the error comes only after the lock wait
+    bool othersLock;        // a lock file that is not ours stays
     const char* says = "";  // in the error box
 };
-void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Fault& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LogFaults : public ::testing::TestWithParam<Fault> {
 protected:
@@ -163,7 +165,8 @@ protected:
     const std::string prior = [] {
         std::string p;
         for (const char* name : {"Петрова     Анна", "Сидоров     Олег", "Кузнецова     Мария", "Орлов     Игорь"})
-            p += cp1251(std::string("Протеститрованный: ") + name + "\r\nНазвание теста: Общий тест\r\n"
+            p += cp1251(std::string("Протеститрованный: ") + name +
+                        "\r\nНазвание теста: Общий тест\r\n"
                         "Оценка за тест: «отлично»\r\nДата сдачи: 29.12.2026\r\n\r\n");
         return p;
     }();
@@ -213,12 +216,12 @@ TEST_P(LogFaults, WholeRecordsOnlyAndNoLockLeft) {
         makeLockFile(log, std::chrono::seconds(0), tutor::platform::hostName() + " " + std::to_string(goneProcess()));
     else if (name == "LockOfARunningProcessHere")
         makeLockFile(log, std::chrono::seconds(0), tutor::platform::hostName() + " " + std::to_string(::getpid()));
-    else if (name == "LockFromAnotherComputer")
-        makeLockFile(log, std::chrono::seconds(0), "lab-computer-07 4242");
+    else if (name == "LockFromAnotherComputer") makeLockFile(log, std::chrono::seconds(0), "lab-computer-07 4242");
     else if (name == "StaleLockNobodyHereMayRemove" || name == "FreshLockNobodyHereMayRemove") {
         // A shared folder with the sticky bit, the lock made by another student.
         if (::geteuid() != 0) GTEST_SKIP() << "needs root, to write as another user";
-        makeLockFile(log, name[0] == 'S' ? tutor::kResultsLockStale + std::chrono::seconds(5) : std::chrono::seconds(0));
+        makeLockFile(log,
+                     name[0] == 'S' ? tutor::kResultsLockStale + std::chrono::seconds(5) : std::chrono::seconds(0));
         ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
         ASSERT_EQ(::chmod(log.c_str(), 0666), 0);
         before = asAnotherUser();
@@ -233,13 +236,13 @@ TEST_P(LogFaults, WholeRecordsOnlyAndNoLockLeft) {
         before = asAnotherUser();
     }
 
-    rusage cpuBefore {};
+    rusage cpuBefore{};
     ::getrusage(RUSAGE_CHILDREN, &cpuBefore);
     const auto start = Clock::now();
     std::string message;
     EXPECT_EQ(saveInChild(path, outbox, before, &message), c.code);
     const auto waited = Clock::now() - start;
-    rusage cpuAfter {};
+    rusage cpuAfter{};
     ::getrusage(RUSAGE_CHILDREN, &cpuAfter);
     if (releaser.joinable()) releaser.join();
     holder.reset();
@@ -247,10 +250,11 @@ TEST_P(LogFaults, WholeRecordsOnlyAndNoLockLeft) {
     if (c.waits) {
         EXPECT_GE(waited, tutor::kResultsLockWait);
         // Waiting is sleeping: a loop that spins burns the whole wait.
-        const double cpu = double(cpuAfter.ru_utime.tv_sec + cpuAfter.ru_stime.tv_sec -
-                                  cpuBefore.ru_utime.tv_sec - cpuBefore.ru_stime.tv_sec) +
-                           double(cpuAfter.ru_utime.tv_usec + cpuAfter.ru_stime.tv_usec -
-                                  cpuBefore.ru_utime.tv_usec - cpuBefore.ru_stime.tv_usec) / 1e6;
+        const double cpu = double(cpuAfter.ru_utime.tv_sec + cpuAfter.ru_stime.tv_sec - cpuBefore.ru_utime.tv_sec -
+                                  cpuBefore.ru_stime.tv_sec) +
+                           double(cpuAfter.ru_utime.tv_usec + cpuAfter.ru_stime.tv_usec - cpuBefore.ru_utime.tv_usec -
+                                  cpuBefore.ru_stime.tv_usec) /
+                               1e6;
         EXPECT_LT(cpu, 0.3 * double(tutor::kResultsLockWait.count())) << "seconds of CPU while waiting";
     } else {
         EXPECT_LT(waited, tutor::kResultsLockWait) << "waited for nothing";
@@ -273,25 +277,20 @@ TEST_P(LogFaults, WholeRecordsOnlyAndNoLockLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Log, LogFaults,
-    ::testing::Values(Fault{"ShortWrite", tutor::kDiskFull, false, false},
-                      Fault{"NoRoom", tutor::kDiskFull, false, false},
-                      Fault{"DiskFull", tutor::kDiskFull, false, false},
-                      Fault{"ReadOnly", tutor::kAccessDenied, false, false},
-                      Fault{"Missing", tutor::kFileNotFound, false, false},
-                      Fault{"Folder", tutor::kAccessDenied, false, false},
-                      Fault{"Fifo", tutor::kAccessDenied, false, false},
-                      Fault{"LockFileHeld", tutor::kFileLocked, true, true, "с какого компьютера — не записано"},
-                      Fault{"RecordLockHeld", tutor::kFileLocked, true, false, "его держит другая программа"},
-                      Fault{"LockReleasedWhileWaiting", 0, false, false},
-                      Fault{"StaleLock", 0, false, false},
-                      Fault{"LockFromTheFuture", 0, false, false},
-                      Fault{"LockOfAGoneProcessHere", 0, false, false},
-                      Fault{"LockOfARunningProcessHere", tutor::kFileLocked, true, true, "на этом компьютере (процесс"},
-                      Fault{"LockFromAnotherComputer", tutor::kFileLocked, true, true,
-                            "на другом компьютере («lab-computer-07»)"},
-                      Fault{"StaleLockNobodyHereMayRemove", 0, false, true},
-                      Fault{"FreshLockNobodyHereMayRemove", tutor::kFileLocked, true, true},
-                      Fault{"FolderTakesNoNewFile", 0, false, false}),
+    ::testing::Values(
+        Fault{"ShortWrite", tutor::kDiskFull, false, false}, Fault{"NoRoom", tutor::kDiskFull, false, false},
+        Fault{"DiskFull", tutor::kDiskFull, false, false}, Fault{"ReadOnly", tutor::kAccessDenied, false, false},
+        Fault{"Missing", tutor::kFileNotFound, false, false}, Fault{"Folder", tutor::kAccessDenied, false, false},
+        Fault{"Fifo", tutor::kAccessDenied, false, false},
+        Fault{"LockFileHeld", tutor::kFileLocked, true, true, "с какого компьютера — не записано"},
+        Fault{"RecordLockHeld", tutor::kFileLocked, true, false, "его держит другая программа"},
+        Fault{"LockReleasedWhileWaiting", 0, false, false}, Fault{"StaleLock", 0, false, false},
+        Fault{"LockFromTheFuture", 0, false, false}, Fault{"LockOfAGoneProcessHere", 0, false, false},
+        Fault{"LockOfARunningProcessHere", tutor::kFileLocked, true, true, "на этом компьютере (процесс"},
+        Fault{"LockFromAnotherComputer", tutor::kFileLocked, true, true, "на другом компьютере («lab-computer-07»)"},
+        Fault{"StaleLockNobodyHereMayRemove", 0, false, true},
+        Fault{"FreshLockNobodyHereMayRemove", tutor::kFileLocked, true, true},
+        Fault{"FolderTakesNoNewFile", 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogFaultMessages, LockedLogNamesTheLogAndSaysTheResultIsKept) {
@@ -316,9 +315,9 @@ TEST(LogFaultMessages, LockedLogNamesTheLogAndSaysTheResultIsKept) {
 struct Writers {
     std::vector<std::string> logs;
     int records = 100;
-    std::string outboxes;                // writer w keeps what fails in outboxes/w
-    std::function<void()> before;        // first thing in each writer
-    std::size_t failing = 0;             // the first ones: the log may not grow by a record for them
+    std::string outboxes;          // writer w keeps what fails in outboxes/w
+    std::function<void()> before;  // first thing in each writer
+    std::size_t failing = 0;       // the first ones: the log may not grow by a record for them
 };
 
 // How many saves did not end as they should: written, or kept for a failing writer.
@@ -411,8 +410,8 @@ TEST(LogWriters, ARollbackNeverCutsAnotherWritersRecord) {
         std::string prior;
         for (int i = 0; i < 20; ++i)
             prior += std::string(tutor::texts::kLogStudent) + "P     " + std::to_string(i) + "\r\n" +
-                     tutor::texts::kLogTestName + "T\r\n" + tutor::texts::kLogGrade + "G\r\n" +
-                     tutor::texts::kLogDate + "D\r\n\r\n";
+                     tutor::texts::kLogTestName + "T\r\n" + tutor::texts::kLogGrade + "G\r\n" + tutor::texts::kLogDate +
+                     "D\r\n\r\n";
         const std::string log = dir.write("log.txt", prior);
         Writers ws{std::vector<std::string>(20, log), 30, dir / "outbox", {}, 8};
         if (!lockFile) {

@@ -2,17 +2,17 @@
 // records written by SaveResult read back field for field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/tests/fake_view.h"
-#include "core/tests/special_files.h"
 #include "core/resultslog.h"
 #include "core/runs.h"
+#include "core/tests/fake_view.h"
+#include "core/tests/special_files.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/temp_dir.h"
 
@@ -55,19 +55,24 @@ struct Collect : tutor::LogSink {
     void problem(const LogProblem& p) override {
         std::string s;
         switch (p.kind) {
-        case LogProblemKind::Utf8File:
-            s = "encodings utf8 " + std::to_string(p.encodings.utf8) + " cp1251 " + std::to_string(p.encodings.cp1251) +
-                (p.encodings.bom ? " bom" : "") + (p.encodings.utf8Invalid ? " invalid" : "");
-            break;
-        case LogProblemKind::TornRecord:
-            s = "torn " + std::to_string(p.line) + "-" + std::to_string(p.lastLine) + " at " +
-                std::to_string(p.brokenAt) + " want " + std::to_string(p.missingLabel);
-            break;
-        case LogProblemKind::StrayLines:
-            s = "stray " + std::to_string(p.line) + "-" + std::to_string(p.lastLine);
-            break;
-        case LogProblemKind::NoEmptyLine: s = "noempty " + std::to_string(p.line); break;
-        case LogProblemKind::UnknownGrade: s = "grade " + std::to_string(p.line) + " " + text(p.grade, p.enc); break;
+            case LogProblemKind::Utf8File:
+                s = "encodings utf8 " + std::to_string(p.encodings.utf8) + " cp1251 " +
+                    std::to_string(p.encodings.cp1251) + (p.encodings.bom ? " bom" : "") +
+                    (p.encodings.utf8Invalid ? " invalid" : "");
+                break;
+            case LogProblemKind::TornRecord:
+                s = "torn " + std::to_string(p.line) + "-" + std::to_string(p.lastLine) + " at " +
+                    std::to_string(p.brokenAt) + " want " + std::to_string(p.missingLabel);
+                break;
+            case LogProblemKind::StrayLines:
+                s = "stray " + std::to_string(p.line) + "-" + std::to_string(p.lastLine);
+                break;
+            case LogProblemKind::NoEmptyLine:
+                s = "noempty " + std::to_string(p.line);
+                break;
+            case LogProblemKind::UnknownGrade:
+                s = "grade " + std::to_string(p.line) + " " + text(p.grade, p.enc);
+                break;
         }
         problems.push_back(s);
     }
@@ -84,9 +89,12 @@ std::string onDisk(const std::string& text, Form form) {
         s += c;
     }
     switch (form) {
-    case Form::Utf8: return s;
-    case Form::Utf8Bom: return "\xEF\xBB\xBF" + s;
-    default: return cp1251(s);
+        case Form::Utf8:
+            return s;
+        case Form::Utf8Bom:
+            return "\xEF\xBB\xBF" + s;
+        default:
+            return cp1251(s);
     }
 }
 
@@ -106,106 +114,168 @@ struct LogCase {
     std::vector<std::string> records;
     std::vector<std::string> problems;
 };
-void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LogCase kCases[] = {
     {"Whole", kIvanov + kPetrova, Form::Crlf, {kIvanovAt1, kPetrovaAt6}, {}},
     {"EmptyFile", "", Form::Crlf, {}, {}},
     {"LfOnly", kIvanov + kPetrova, Form::Lf, {kIvanovAt1, kPetrovaAt6}, {}},
-    {"Utf8Bom", kIvanov + kPetrova, Form::Utf8Bom, {kIvanovAt1 + "|utf8", kPetrovaAt6 + "|utf8"},
+    {"Utf8Bom",
+     kIvanov + kPetrova,
+     Form::Utf8Bom,
+     {kIvanovAt1 + "|utf8", kPetrovaAt6 + "|utf8"},
      {"encodings utf8 2 cp1251 0 bom"}},
-    {"Utf8NoBom", kIvanov + kPetrova, Form::Utf8, {kIvanovAt1 + "|utf8", kPetrovaAt6 + "|utf8"},
+    {"Utf8NoBom",
+     kIvanov + kPetrova,
+     Form::Utf8,
+     {kIvanovAt1 + "|utf8", kPetrovaAt6 + "|utf8"},
      {"encodings utf8 2 cp1251 0"}},
-    {"Utf8BomBadBytesOutsideRecords", "\xEF\xBB\xBF" + kIvanov + "\xFF\n", Form::Raw, {kIvanovAt1 + "|utf8"},
+    {"Utf8BomBadBytesOutsideRecords",
+     "\xEF\xBB\xBF" + kIvanov + "\xFF\n",
+     Form::Raw,
+     {kIvanovAt1 + "|utf8"},
      {"stray 6-6", "encodings utf8 1 cp1251 0 bom"}},
     {"Utf8RecordWithBadBytes",
      "Протеститрованный: Иванов     П\xF1тр\nНазвание теста: Общий тест\nОценка за тест: «хорошо»\n"
-     "Дата сдачи: 30.12.2026\n\n" + kPetrova,
-     Form::Raw, {"Иванов|П\xF1тр|Общий тест|«хорошо»|4|30.12.2026|1|utf8 invalid", kPetrovaAt6 + "|utf8"},
+     "Дата сдачи: 30.12.2026\n\n" +
+         kPetrova,
+     Form::Raw,
+     {"Иванов|П\xF1тр|Общий тест|«хорошо»|4|30.12.2026|1|utf8 invalid", kPetrovaAt6 + "|utf8"},
      {"encodings utf8 2 cp1251 0 invalid"}},
     // An editor re-saved the log as UTF-8; the program went on appending
     // Windows-1251 records to it. Each record is read in its own encoding.
-    {"Utf8ThenCp1251", onDisk(kIvanov, Form::Utf8Bom) + onDisk(kPetrova, Form::Crlf), Form::Raw,
-     {kIvanovAt1 + "|utf8", kPetrovaAt6}, {"encodings utf8 1 cp1251 1 bom"}},
-    {"Utf8NoBomThenCp1251", onDisk(kIvanov, Form::Utf8) + onDisk(kPetrova, Form::Crlf), Form::Raw,
-     {kIvanovAt1 + "|utf8", kPetrovaAt6}, {"encodings utf8 1 cp1251 1"}},
-    {"Cp1251ThenUtf8", onDisk(kIvanov, Form::Crlf) + onDisk(kPetrova, Form::Utf8), Form::Raw,
-     {kIvanovAt1, kPetrovaAt6 + "|utf8"}, {"encodings utf8 1 cp1251 1"}},
+    {"Utf8ThenCp1251",
+     onDisk(kIvanov, Form::Utf8Bom) + onDisk(kPetrova, Form::Crlf),
+     Form::Raw,
+     {kIvanovAt1 + "|utf8", kPetrovaAt6},
+     {"encodings utf8 1 cp1251 1 bom"}},
+    {"Utf8NoBomThenCp1251",
+     onDisk(kIvanov, Form::Utf8) + onDisk(kPetrova, Form::Crlf),
+     Form::Raw,
+     {kIvanovAt1 + "|utf8", kPetrovaAt6},
+     {"encodings utf8 1 cp1251 1"}},
+    {"Cp1251ThenUtf8",
+     onDisk(kIvanov, Form::Crlf) + onDisk(kPetrova, Form::Utf8),
+     Form::Raw,
+     {kIvanovAt1, kPetrovaAt6 + "|utf8"},
+     {"encodings utf8 1 cp1251 1"}},
     // A log made as an empty UTF-8 file with a byte order mark, then written by the program.
-    {"BomThenCp1251", "\xEF\xBB\xBF" + onDisk(kIvanov + kPetrova, Form::Crlf), Form::Raw, {kIvanovAt1, kPetrovaAt6},
+    {"BomThenCp1251",
+     "\xEF\xBB\xBF" + onDisk(kIvanov + kPetrova, Form::Crlf),
+     Form::Raw,
+     {kIvanovAt1, kPetrovaAt6},
      {"encodings utf8 0 cp1251 2 bom"}},
     {"BomOnly", "\xEF\xBB\xBF", Form::Raw, {}, {"encodings utf8 0 cp1251 0 bom"}},
     // Half a record in each encoding is no record.
     {"EncodingChangesInsideARecord",
      onDisk("Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\n", Form::Utf8) +
          onDisk("Оценка за тест: «хорошо»\nДата сдачи: 30.12.2026\n\n", Form::Crlf) + onDisk(kPetrova, Form::Crlf),
-     Form::Raw, {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|6"},
+     Form::Raw,
+     {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|6"},
      {"torn 1-5 at 3 want 2"}},
     {"UnknownGradeInUtf8",
      "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\nОценка за тест: пять\n"
      "Дата сдачи: 30.12.2026\n\n",
-     Form::Utf8, {"Иванов|Пётр|Общий тест|пять|0|30.12.2026|1|utf8"}, {"grade 3 пять", "encodings utf8 1 cp1251 0"}},
+     Form::Utf8,
+     {"Иванов|Пётр|Общий тест|пять|0|30.12.2026|1|utf8"},
+     {"grade 3 пять", "encodings utf8 1 cp1251 0"}},
     {"TornInTheMiddle",
-     kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\n" + kPetrova, Form::Crlf,
+     kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\n" + kPetrova,
+     Form::Crlf,
      {kIvanovAt1, "Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|8"},
      {"torn 6-7 at 8 want 2"}},
-    {"TornAtTheEnd", kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\n", Form::Crlf,
-     {kIvanovAt1}, {"torn 6-7 at 0 want 2"}},
-    {"CutInsideALine", kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\nОценка за те",
-     Form::Crlf, {kIvanovAt1}, {"torn 6-8 at 8 want 2"}},
-    {"CutAfterTheDate", kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\n"
-                                  "Оценка за тест: «отлично»\nДата сдачи: 30.12.2026\r",
-     Form::Crlf, {kIvanovAt1, "Сидоров|Олег|Общий тест|«отлично»|5|30.12.2026|6"}, {"noempty 9"}},
-    {"HandAddedLines", "Журнал 9 «Б»\n\n" + kIvanov + "проверено\nподпись\n" + kPetrova, Form::Crlf,
+    {"TornAtTheEnd",
+     kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\n",
+     Form::Crlf,
+     {kIvanovAt1},
+     {"torn 6-7 at 0 want 2"}},
+    {"CutInsideALine",
+     kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\nОценка за те",
+     Form::Crlf,
+     {kIvanovAt1},
+     {"torn 6-8 at 8 want 2"}},
+    {"CutAfterTheDate",
+     kIvanov + "Протеститрованный: Сидоров     Олег\nНазвание теста: Общий тест\n"
+               "Оценка за тест: «отлично»\nДата сдачи: 30.12.2026\r",
+     Form::Crlf,
+     {kIvanovAt1, "Сидоров|Олег|Общий тест|«отлично»|5|30.12.2026|6"},
+     {"noempty 9"}},
+    {"HandAddedLines",
+     "Журнал 9 «Б»\n\n" + kIvanov + "проверено\nподпись\n" + kPetrova,
+     Form::Crlf,
      {"Иванов|Пётр|Общий тест|«хорошо»|4|30.12.2026|3",
       "Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|10"},
      {"stray 1-2", "stray 8-9"}},
     {"LineInsideARecord",
      "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\nпересдача\nОценка за тест: «хорошо»\n"
-     "Дата сдачи: 30.12.2026\n\n" + kPetrova,
-     Form::Crlf, {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|7"},
+     "Дата сдачи: 30.12.2026\n\n" +
+         kPetrova,
+     Form::Crlf,
+     {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|7"},
      {"torn 1-6 at 3 want 2"}},
     // Two machines appending at once: the second record landed inside the first.
     {"WrittenIntoEachOther",
      "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\n" + kPetrova +
          "Оценка за тест: «хорошо»\nДата сдачи: 30.12.2026\n\n",
-     Form::Crlf, {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|3"},
+     Form::Crlf,
+     {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|3"},
      {"torn 1-2 at 3 want 2", "stray 8-10"}},
     {"NoEmptyLineBeforeTheNext",
      "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\nОценка за тест: «хорошо»\n"
-     "Дата сдачи: 30.12.2026\n" + kPetrova,
-     Form::Crlf, {kIvanovAt1, "Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|5"},
+     "Дата сдачи: 30.12.2026\n" +
+         kPetrova,
+     Form::Crlf,
+     {kIvanovAt1, "Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|5"},
      {"noempty 4"}},
     {"NoEmptyLineAtTheEnd",
      "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\nОценка за тест: «хорошо»\n"
      "Дата сдачи: 30.12.2026",
-     Form::Crlf, {kIvanovAt1}, {"noempty 4"}},
-    {"ExtraEmptyLineAfterARecord", kIvanov + "\n" + kPetrova, Form::Crlf,
-     {kIvanovAt1, "Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|7"}, {"stray 6-6"}},
+     Form::Crlf,
+     {kIvanovAt1},
+     {"noempty 4"}},
+    {"ExtraEmptyLineAfterARecord",
+     kIvanov + "\n" + kPetrova,
+     Form::Crlf,
+     {kIvanovAt1, "Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|7"},
+     {"stray 6-6"}},
     {"UnknownGrade",
      "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\nОценка за тест: пять\n"
      "Дата сдачи: 30 Dec 2026\n\n",
-     Form::Crlf, {"Иванов|Пётр|Общий тест|пять|0|30 Dec 2026|1"}, {"grade 3 пять"}},
+     Form::Crlf,
+     {"Иванов|Пётр|Общий тест|пять|0|30 Dec 2026|1"},
+     {"grade 3 пять"}},
     {"GradeWithABlankAfterIt",
      "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\nОценка за тест: «отлично» \n"
      "Дата сдачи: 30.12.2026\n\n",
-     Form::Crlf, {"Иванов|Пётр|Общий тест|«отлично» |0|30.12.2026|1"}, {"grade 3 «отлично» "}},
+     Form::Crlf,
+     {"Иванов|Пётр|Общий тест|«отлично» |0|30.12.2026|1"},
+     {"grade 3 «отлично» "}},
     {"BlanksInNames",
      "Протеститрованный:   Иванов   Пётр  \nНазвание теста: Т\nОценка за тест: «отлично»\nДата сдачи: 1\n\n"
      "Протеститрованный: Ким \t        Ли Мин  \nНазвание теста: Т\nОценка за тест: «отлично»\nДата сдачи: 1\n\n"
      "Протеститрованный: \nНазвание теста: \nОценка за тест: «отлично»\nДата сдачи: \n\n",
      Form::Crlf,
-     {"Иванов   Пётр||Т|«отлично»|5|1|1", "Ким|Ли Мин|Т|«отлично»|5|1|6", "|||«отлично»|5||11"}, {}},
+     {"Иванов   Пётр||Т|«отлично»|5|1|1", "Ким|Ли Мин|Т|«отлично»|5|1|6", "|||«отлично»|5||11"},
+     {}},
     {"QuotesAndSemicolonsInNames",
      "Протеститрованный: О\"Нил;мл.     \"Анна\"\nНазвание теста: Т;1\nОценка за тест: «хорошо»\n"
      "Дата сдачи: 30.12.2026\n\n",
-     Form::Crlf, {"О\"Нил;мл.|\"Анна\"|Т;1|«хорошо»|4|30.12.2026|1"}, {}},
-    {"LabelWithoutItsBlank", "Протеститрованный:Иванов\n" + kPetrova, Form::Crlf,
-     {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|2"}, {"stray 1-1"}},
+     Form::Crlf,
+     {"О\"Нил;мл.|\"Анна\"|Т;1|«хорошо»|4|30.12.2026|1"},
+     {}},
+    {"LabelWithoutItsBlank",
+     "Протеститрованный:Иванов\n" + kPetrova,
+     Form::Crlf,
+     {"Петрова|Анна|Понятие_Вариант№1|«неудовлетворительно»|2|12/30/26|2"},
+     {"stray 1-1"}},
     {"LoneCrInAField",
      "Протеститрованный: Иванов     Пётр\nНазвание теста: Общий тест\nОценка за тест: «хорошо»\n"
      "Дата сдачи: 30.12\r2026\n\n",
-     Form::Crlf, {"Иванов|Пётр|Общий тест|«хорошо»|4|30.12\r2026|1"}, {}},
+     Form::Crlf,
+     {"Иванов|Пётр|Общий тест|«хорошо»|4|30.12\r2026|1"},
+     {}},
 };
 
 class LogCases : public ::testing::TestWithParam<LogCase> {};
@@ -243,8 +313,8 @@ TEST(ResultsLogFile, CannotBeRead) {
         std::string path;
         Maker make;
         int err;
-    } cases[] = {{dir / "missing.txt", nullptr, ENOENT}, {dir / "folder", nullptr, EISDIR},
-                 {dir / "no/log.txt", nullptr, ENOENT},  {dir / "fifo", makeFifo, notRegular},
+    } cases[] = {{dir / "missing.txt", nullptr, ENOENT},   {dir / "folder", nullptr, EISDIR},
+                 {dir / "no/log.txt", nullptr, ENOENT},    {dir / "fifo", makeFifo, notRegular},
                  {dir / "socket", makeSocket, notRegular}, {dir / "zero", makeZero, notRegular},
                  {dir / "null", makeNull, notRegular}};
     for (const auto& c : cases) {
@@ -299,18 +369,33 @@ TEST(ResultsLogFile, ReadersAgreeOnMangledLogs) {
         if (c.form == Form::Crlf) base += onDisk(c.log, c.form);
     std::mt19937 rng(20261230);
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
-    const std::string bits[] = {"\r\n", "\n", "\r", "", cp1251("Протеститрованный: "), cp1251("Дата сдачи: "),
-                                "\xEF\xBB\xBF", std::string(1, '\0'), "\x1A"};
+    const std::string bits[] = {"\r\n",
+                                "\n",
+                                "\r",
+                                "",
+                                cp1251("Протеститрованный: "),
+                                cp1251("Дата сдачи: "),
+                                "\xEF\xBB\xBF",
+                                std::string(1, '\0'),
+                                "\x1A"};
     TempDir dir;
     for (int round = 0; round < 80; ++round) {
         std::string log = base;
         for (int op = 0, ops = 1 + static_cast<int>(pick(5)); op < ops; ++op) {
             std::size_t at = pick(log.size()), len = pick(std::min<std::size_t>(300, log.size() - at));
             switch (pick(3)) {
-            case 0: log.erase(at, len); break;
-            case 1: log.insert(at, bits[pick(std::size(bits) - 1)]); break;
-            case 2: log.insert(pick(log.size()), log.substr(at, len)); break;
-            default: log.resize(at); break;
+                case 0:
+                    log.erase(at, len);
+                    break;
+                case 1:
+                    log.insert(at, bits[pick(std::size(bits) - 1)]);
+                    break;
+                case 2:
+                    log.insert(pick(log.size()), log.substr(at, len));
+                    break;
+                default:
+                    log.resize(at);
+                    break;
             }
         }
         std::string path = dir.write("log.txt", log);
@@ -328,8 +413,14 @@ TEST(ResultsLog, MarksOfGrades) {
     struct {
         const char* grade;
         int mark;
-    } cases[] = {{"«неудовлетворительно»", 2}, {"«удовлетворительно»", 3}, {"«хорошо»", 4},
-                 {"«отлично»", 5}, {"отлично", 0}, {"«Отлично»", 0}, {"", 0}, {"5", 0}};
+    } cases[] = {{"«неудовлетворительно»", 2},
+                 {"«удовлетворительно»", 3},
+                 {"«хорошо»", 4},
+                 {"«отлично»", 5},
+                 {"отлично", 0},
+                 {"«Отлично»", 0},
+                 {"", 0},
+                 {"5", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(tutor::MarkForGrade(cp1251(c.grade), LogEncoding::Windows1251), c.mark) << c.grade;
         EXPECT_EQ(tutor::MarkForGrade(c.grade, LogEncoding::Utf8), c.mark) << c.grade;

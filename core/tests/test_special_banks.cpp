@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/runs.h"
 #include "core/tests/fake_view.h"
 #include "core/tests/general_bank.h"
 #include "core/tests/log_check.h"
-#include "core/runs.h"
 #include "core/tests/special_files.h"
-#include "testsupport/temp_dir.h"
 #include "core/texts.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 using namespace tutor::testutil::special;
@@ -25,7 +25,9 @@ struct InPlace {
     Maker make;
     int code;
 };
-void PrintTo(const InPlace& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InPlace& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpecialBanks : public ::testing::TestWithParam<InPlace> {
 protected:

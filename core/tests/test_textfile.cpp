@@ -2,16 +2,15 @@
 // files that are no text files, and appending.
 #include <gtest/gtest.h>
 
-
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "core/platform_files.h"
 #include "core/tests/open_files.h"
 #include "core/tests/special_files.h"
-#include "testsupport/temp_dir.h"
-#include "core/platform_files.h"
 #include "core/textfile.h"
+#include "testsupport/temp_dir.h"
 
 using tutor::IoError;
 using tutor::TestFile;
@@ -94,19 +93,27 @@ TEST(TextFileErrors, CodesAndMessages) {
         int err, code;
         const char* message;
     } cases[] = {
-        {ENOENT, 2, "File not found"},       {ENOTDIR, 3, "Invalid filename"},
-        {EMFILE, 4, "Too many open files"},  {ENFILE, 4, "Too many open files"},
-        {EACCES, 5, "File access denied"},   {EPERM, 5, "File access denied"},
-        {EISDIR, 5, "File access denied"},   {EROFS, 5, "File access denied"},
-        {ENOSPC, 101, "Disk full"},          {EFBIG, 101, "Disk full"},
+        {ENOENT, 2, "File not found"},
+        {ENOTDIR, 3, "Invalid filename"},
+        {EMFILE, 4, "Too many open files"},
+        {ENFILE, 4, "Too many open files"},
+        {EACCES, 5, "File access denied"},
+        {EPERM, 5, "File access denied"},
+        {EISDIR, 5, "File access denied"},
+        {EROFS, 5, "File access denied"},
+        {ENOSPC, 101, "Disk full"},
+        {EFBIG, 101, "Disk full"},
         // A failing device is not "access denied", though EIO is 5.
         {EIO, 1117, "I/O error 1117"},
-        {EBUSY, EBUSY, nullptr},             {ETXTBSY, ETXTBSY, nullptr},
+        {EBUSY, EBUSY, nullptr},
+        {ETXTBSY, ETXTBSY, nullptr},
         // Unmapped errors whose numbers are also runtime codes keep the
         // system's number in the message.
         {ESRCH, ESRCH, nullptr},
-        {EINTR, EINTR, nullptr},             {ENETDOWN, ENETDOWN, nullptr},
-        {ENETUNREACH, ENETUNREACH, nullptr}, {EISCONN, EISCONN, nullptr},
+        {EINTR, EINTR, nullptr},
+        {ENETDOWN, ENETDOWN, nullptr},
+        {ENETUNREACH, ENETUNREACH, nullptr},
+        {EISCONN, EISCONN, nullptr},
     };
     for (const auto& c : cases) {
         IoError e = IoError::fromErrno(c.err);
@@ -131,7 +138,9 @@ struct SpecialCase {
     int readCode, appendCode;  // 0: accepted
     const char* readWords;     // in the read error's message
 };
-void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpecialCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpecialFiles : public ::testing::TestWithParam<SpecialCase> {};
 
@@ -165,14 +174,14 @@ TEST_P(SpecialFiles, RefusedAtOnceWithTheReason) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InPlaceOfTheFile, SpecialFiles,
-    ::testing::Values(SpecialCase{"Fifo", makeFifo, 5, 5, "Not a regular file"},
-                      SpecialCase{"Socket", makeSocket, 5, 5, "Not a regular file"},
-                      SpecialCase{"DevZero", makeZero, 5, 0, "Not a regular file"},
-                      SpecialCase{"DevNull", makeNull, 5, 0, "Not a regular file"},
-                      SpecialCase{"OverBound", makeOverBound, 223, 0, "larger than 16 MiB (16777216 bytes)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InPlaceOfTheFile, SpecialFiles,
+                         ::testing::Values(SpecialCase{"Fifo", makeFifo, 5, 5, "Not a regular file"},
+                                           SpecialCase{"Socket", makeSocket, 5, 5, "Not a regular file"},
+                                           SpecialCase{"DevZero", makeZero, 5, 0, "Not a regular file"},
+                                           SpecialCase{"DevNull", makeNull, 5, 0, "Not a regular file"},
+                                           SpecialCase{"OverBound", makeOverBound, 223, 0,
+                                                       "larger than 16 MiB (16777216 bytes)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFileErrors, FifoWithAWriterIsNotRead) {
     // A writer holds the FIFO open with a line waiting in it: a blocking

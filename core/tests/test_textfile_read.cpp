@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/temp_dir.h"
 #include "core/textfile.h"
+#include "testsupport/temp_dir.h"
 
 using tutor::IoError;
 using tutor::TestFile;
@@ -30,7 +30,9 @@ struct LineCase {
     std::vector<std::string> lines;  // read while !eof()
     std::vector<int> loneCRs, ctrlZs;
 };
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Lines : public ::testing::TestWithParam<LineCase> {};
 
@@ -58,22 +60,32 @@ const std::string kLong(200000, 'x');
 const std::string kZRun(70000, '\x1A');
 
 const std::vector<LineCase> kLineCases = {
-        LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}, {}, {}},
-        LineCase{"Lf", "a\nb\n", {"a", "b"}, {}, {}},
-        LineCase{"NoFinalEnding", "a\r\nb", {"a", "b"}, {}, {}},
-        LineCase{"Empty", "", {}, {}, {}},
-        LineCase{"EmptyLines", "\r\n\n\r\n", {"", "", ""}, {}, {}},
-        LineCase{"LoneCrDropped", "a\rb\r\nc", {"ab", "c"}, {1}, {}},
-        LineCase{"CrBeforeCrLf", "a\r\r\nb\r", {"a", "b"}, {1, 2}, {}},
-        LineCase{"NoTrimNulHighBytes", std::string(" a\0\xE9\t \r\n", 8), {std::string(" a\0\xE9\t ", 6)}, {}, {}},
-        LineCase{"TrailingCtrlZ", "a\r\nb\r\n\x1A", {"a", "b"}, {}, {}},
-        LineCase{"TrailingCtrlZRun", "a\r\nb\x1A\x1A\x1A", {"a", "b"}, {}, {}},
-        LineCase{"LongCtrlZRun", "a\n" + kZRun, {"a"}, {}, {}},
-        LineCase{"CtrlZInsideSkipsRestOfLine", "ab\x1A" "cd\r\nef\r\n", {"ab", "ef"}, {}, {1}},
-        LineCase{"CtrlZInsideLastLine", "ab\x1A" "cd", {"ab"}, {}, {1}},
-        LineCase{"LongCtrlZRunThenText", "a" + kZRun + "b\nc", {"a", "c"}, {}, {1}},
-        LineCase{"LongLine", kLong + "\r\n" + kLong, {kLong, kLong}, {}, {}},
-        LineCase{"MixedStops", "abcdefg\r\nh\rijklmn\x1Aop\nqrs\r\n\r\n", {"abcdefg", "hijklmn", "qrs", ""}, {2}, {2}},
+    LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}, {}, {}},
+    LineCase{"Lf", "a\nb\n", {"a", "b"}, {}, {}},
+    LineCase{"NoFinalEnding", "a\r\nb", {"a", "b"}, {}, {}},
+    LineCase{"Empty", "", {}, {}, {}},
+    LineCase{"EmptyLines", "\r\n\n\r\n", {"", "", ""}, {}, {}},
+    LineCase{"LoneCrDropped", "a\rb\r\nc", {"ab", "c"}, {1}, {}},
+    LineCase{"CrBeforeCrLf", "a\r\r\nb\r", {"a", "b"}, {1, 2}, {}},
+    LineCase{"NoTrimNulHighBytes", std::string(" a\0\xE9\t \r\n", 8), {std::string(" a\0\xE9\t ", 6)}, {}, {}},
+    LineCase{"TrailingCtrlZ", "a\r\nb\r\n\x1A", {"a", "b"}, {}, {}},
+    LineCase{"TrailingCtrlZRun", "a\r\nb\x1A\x1A\x1A", {"a", "b"}, {}, {}},
+    LineCase{"LongCtrlZRun", "a\n" + kZRun, {"a"}, {}, {}},
+    LineCase{"CtrlZInsideSkipsRestOfLine",
+             "ab\x1A"
+             "cd\r\nef\r\n",
+             {"ab", "ef"},
+             {},
+             {1}},
+    LineCase{"CtrlZInsideLastLine",
+             "ab\x1A"
+             "cd",
+             {"ab"},
+             {},
+             {1}},
+    LineCase{"LongCtrlZRunThenText", "a" + kZRun + "b\nc", {"a", "c"}, {}, {1}},
+    LineCase{"LongLine", kLong + "\r\n" + kLong, {kLong, kLong}, {}, {}},
+    LineCase{"MixedStops", "abcdefg\r\nh\rijklmn\x1Aop\nqrs\r\n\r\n", {"abcdefg", "hijklmn", "qrs", ""}, {2}, {2}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bytes, Lines, ::testing::ValuesIn(kLineCases),
@@ -84,13 +96,15 @@ TEST(TextFile, CtrlZAtLineStartEndsFileButMoreCanBeRead) {
     TestFile f;
     Counts seen;
     f.setObserver(&seen);
-    f.openRead(dir.write("f.txt", "a\r\n\x1A" "b\r\nc\r\n"));
+    f.openRead(dir.write("f.txt",
+                         "a\r\n\x1A"
+                         "b\r\nc\r\n"));
     EXPECT_EQ(f.readLine(), "a");
-    EXPECT_TRUE(f.eof());           // where a block would start, the file ends
+    EXPECT_TRUE(f.eof());  // where a block would start, the file ends
     EXPECT_TRUE(f.eof());
     // Told at once: a loader that stops here never reads on to it.
     EXPECT_EQ(seen.ctrlZs, std::vector<int>{2});
-    EXPECT_EQ(f.readLine(), "");    // consumes the Ctrl+Z and the rest of its line
+    EXPECT_EQ(f.readLine(), "");  // consumes the Ctrl+Z and the rest of its line
     EXPECT_FALSE(f.eof());
     EXPECT_EQ(f.readLine(), "c");
     EXPECT_TRUE(f.eof());
@@ -104,7 +118,9 @@ struct ObservedCase {
     std::string bytes;
     std::vector<int> loneCRs, ctrlZs;
 };
-void PrintTo(const ObservedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ObservedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Observed : public ::testing::TestWithParam<ObservedCase> {};
 
@@ -122,31 +138,49 @@ TEST_P(Observed, EveryDroppedOrStoppingByteIsToldOnce) {
     EXPECT_EQ(seen.ctrlZs, c.ctrlZs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, Observed,
-    ::testing::Values(
-        ObservedCase{"Clean", "7\r\na\r\n", {}, {}},
-        ObservedCase{"CtrlZAtLineStartStopsTheReading", "7\r\na\r\n\x1A" "b\r\n", {}, {3}},
-        ObservedCase{"CtrlZRunAtLineStartThenText", "7\r\n\x1A\x1A\r\n", {}, {2}},
-        ObservedCase{"TrailingCtrlZRunIsTheEnd", "7\r\na\r\n\x1A\x1A", {}, {}},
-        ObservedCase{"CtrlZInNumberLine", "7 \x1A x\r\na\r\n", {}, {1}},
-        ObservedCase{"CtrlZBeforeNumber", "\x1A" "7\r\na\r\n", {}, {1}},
-        ObservedCase{"TwoCtrlZsInOneLineOnce", "7\r\na\x1A" "b\x1A" "c\r\nd\r\n", {}, {2}},
-        ObservedCase{"CtrlZsOnTwoLines", "7\r\na\x1A" "b\r\n\x1A" "c\r\n", {}, {2, 3}},
-        ObservedCase{"CrBeforeNumber", "\r7\r\na\r\n", {1}, {}},
-        ObservedCase{"CrOnBlankLineBeforeNumber", "\r\n\r\r\n7\r\na", {2}, {}},
-        ObservedCase{"CrInRestOfNumberLine", "7 \r x\r\na\r\n", {1}, {}},
-        ObservedCase{"CrBeforeLfEndsNumberLine", "7 \r\r\na", {1}, {}},
-        ObservedCase{"CrAfterCtrlZInNumberLine", "7\x1A\r x\r\na", {1}, {1}},
-        ObservedCase{"CrInRestOfLineAfterCtrlZ", "7\r\na\x1A\rb\r\nc", {2}, {2}},
-        ObservedCase{"CrOnlyLineEndsEachCrOnce", "1\rQ\r-\r", {1, 1, 1}, {}},
-        ObservedCase{"CrLastByte", "7\r", {1}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, Observed,
+                         ::testing::Values(ObservedCase{"Clean", "7\r\na\r\n", {}, {}},
+                                           ObservedCase{"CtrlZAtLineStartStopsTheReading",
+                                                        "7\r\na\r\n\x1A"
+                                                        "b\r\n",
+                                                        {},
+                                                        {3}},
+                                           ObservedCase{"CtrlZRunAtLineStartThenText", "7\r\n\x1A\x1A\r\n", {}, {2}},
+                                           ObservedCase{"TrailingCtrlZRunIsTheEnd", "7\r\na\r\n\x1A\x1A", {}, {}},
+                                           ObservedCase{"CtrlZInNumberLine", "7 \x1A x\r\na\r\n", {}, {1}},
+                                           ObservedCase{"CtrlZBeforeNumber",
+                                                        "\x1A"
+                                                        "7\r\na\r\n",
+                                                        {},
+                                                        {1}},
+                                           ObservedCase{"TwoCtrlZsInOneLineOnce",
+                                                        "7\r\na\x1A"
+                                                        "b\x1A"
+                                                        "c\r\nd\r\n",
+                                                        {},
+                                                        {2}},
+                                           ObservedCase{"CtrlZsOnTwoLines",
+                                                        "7\r\na\x1A"
+                                                        "b\r\n\x1A"
+                                                        "c\r\n",
+                                                        {},
+                                                        {2, 3}},
+                                           ObservedCase{"CrBeforeNumber", "\r7\r\na\r\n", {1}, {}},
+                                           ObservedCase{"CrOnBlankLineBeforeNumber", "\r\n\r\r\n7\r\na", {2}, {}},
+                                           ObservedCase{"CrInRestOfNumberLine", "7 \r x\r\na\r\n", {1}, {}},
+                                           ObservedCase{"CrBeforeLfEndsNumberLine", "7 \r\r\na", {1}, {}},
+                                           ObservedCase{"CrAfterCtrlZInNumberLine", "7\x1A\r x\r\na", {1}, {1}},
+                                           ObservedCase{"CrInRestOfLineAfterCtrlZ", "7\r\na\x1A\rb\r\nc", {2}, {2}},
+                                           ObservedCase{"CrOnlyLineEndsEachCrOnce", "1\rQ\r-\r", {1, 1, 1}, {}},
+                                           ObservedCase{"CrLastByte", "7\r", {1}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, LineNumbersCountEveryLineEnding) {
     TempDir dir;
     TestFile f;
-    f.openRead(dir.write("f.txt", "a\rb\r\n\n" "c\x1Ax\r\nd"));
+    f.openRead(dir.write("f.txt",
+                         "a\rb\r\n\n"
+                         "c\x1Ax\r\nd"));
     EXPECT_EQ(f.lineNo(), 1);
     f.readLine();
     EXPECT_EQ(f.lastLineNo(), 1);
@@ -184,7 +218,9 @@ struct IntCase {
     std::int32_t value;
     bool endsFile = false;
 };
-void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Integers : public ::testing::TestWithParam<IntCase> {};
 
@@ -217,38 +253,22 @@ const std::string k31Zeros(31, '0');
 INSTANTIATE_TEST_SUITE_P(
     Tokens, Integers,
     ::testing::Values(
-        IntCase{"Plain", "12", false, 12},
-        IntCase{"RestOfLineIgnored", "3 statements. here", false, 3},
-        IntCase{"SkipsBlanksControlsAndLineEnds", " \t\r\n\r\n\x01  42", false, 42},
-        IntCase{"Plus", "+7", false, 7},
-        IntCase{"Minus", "-7", false, -7},
-        IntCase{"MinusZero", "-0", false, 0},
-        IntCase{"Max", "2147483647", false, INT32_MAX},
-        IntCase{"Min", "-2147483648", false, INT32_MIN},
-        IntCase{"AboveMax", "2147483648", true, 0},
-        IntCase{"BelowMin", "-2147483649", true, 0},
-        IntCase{"HexDollar", "$1F", false, 31},
-        IntCase{"HexX", "x1f", false, 31},
-        IntCase{"HexBigX", "X10", false, 16},
-        IntCase{"Hex0x", "0x10", false, 16},
-        IntCase{"Hex0X", "0XaB", false, 171},
-        IntCase{"HexNegative", "-$10", false, -16},
-        IntCase{"HexAllBitsWraps", "$FFFFFFFF", false, -1},
+        IntCase{"Plain", "12", false, 12}, IntCase{"RestOfLineIgnored", "3 statements. here", false, 3},
+        IntCase{"SkipsBlanksControlsAndLineEnds", " \t\r\n\r\n\x01  42", false, 42}, IntCase{"Plus", "+7", false, 7},
+        IntCase{"Minus", "-7", false, -7}, IntCase{"MinusZero", "-0", false, 0},
+        IntCase{"Max", "2147483647", false, INT32_MAX}, IntCase{"Min", "-2147483648", false, INT32_MIN},
+        IntCase{"AboveMax", "2147483648", true, 0}, IntCase{"BelowMin", "-2147483649", true, 0},
+        IntCase{"HexDollar", "$1F", false, 31}, IntCase{"HexX", "x1f", false, 31}, IntCase{"HexBigX", "X10", false, 16},
+        IntCase{"Hex0x", "0x10", false, 16}, IntCase{"Hex0X", "0XaB", false, 171},
+        IntCase{"HexNegative", "-$10", false, -16}, IntCase{"HexAllBitsWraps", "$FFFFFFFF", false, -1},
         IntCase{"HexTopBitWraps", "$80000000", false, INT32_MIN},
-        IntCase{"HexLeadingZeros", "$00000000000A", false, 10},
-        IntCase{"HexOver32Bits", "$100000000", true, 0},
-        IntCase{"DollarAlone", "$", true, 0},
-        IntCase{"ZeroXAlone", "0x", true, 0},
-        IntCase{"SignAlone", "-", true, 0},
-        IntCase{"HexDigitInDecimal", "1A", true, 0},
-        IntCase{"TextAfterDigits", "12abc def", true, 0},
-        IntCase{"Word", "abc", true, 0},
-        IntCase{"TwoSigns", "+-1", true, 0},
+        IntCase{"HexLeadingZeros", "$00000000000A", false, 10}, IntCase{"HexOver32Bits", "$100000000", true, 0},
+        IntCase{"DollarAlone", "$", true, 0}, IntCase{"ZeroXAlone", "0x", true, 0}, IntCase{"SignAlone", "-", true, 0},
+        IntCase{"HexDigitInDecimal", "1A", true, 0}, IntCase{"TextAfterDigits", "12abc def", true, 0},
+        IntCase{"Word", "abc", true, 0}, IntCase{"TwoSigns", "+-1", true, 0},
         // A 33-byte run is cut at 32: "0…05" is read, the final "9" is skipped.
-        IntCase{"TokenCutAt32", k31Zeros + "59", false, 5},
-        IntCase{"TokenCutAt32StillBad", k31Zeros + "x9", true, 0},
-        IntCase{"StopsAtCtrlZ", "5\x1A", false, 5, true},
-        IntCase{"EmptyFile", "", false, 0, true},
+        IntCase{"TokenCutAt32", k31Zeros + "59", false, 5}, IntCase{"TokenCutAt32StillBad", k31Zeros + "x9", true, 0},
+        IntCase{"StopsAtCtrlZ", "5\x1A", false, 5, true}, IntCase{"EmptyFile", "", false, 0, true},
         IntCase{"OnlyBlankLines", "\r\n  \r\n\t", false, 0, true},
         IntCase{"TrailingCtrlZ", "\r\n\x1A\x1A", false, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "core/tests/fake_view.h"
 #include "core/runs.h"
+#include "core/tests/fake_view.h"
+#include "core/texts.h"
 #include "testsupport/cp1251.h"
 #include "testsupport/temp_dir.h"
-#include "core/texts.h"
 
 namespace {
 
@@ -114,73 +114,188 @@ std::vector<Accepted> AcceptedCases() {
     const LongText text;
     const std::string longSeparator(300000, '=');  // far more after the long text than in it
     return {
-        {"LongTextOfManyLines", Lines({"2"}) + text.lines + Lines({"-", "1", "s.a"}) + ab + Blocks(1), 2, 2, 1,
-         text.joined, {{"s", "a"}}, {"a", "b"}},
-        {"LongTextBeforeMuchMore",
-         Lines({"2"}) + text.lines + Lines({"-", "1", "s.a", "2", "a", "b", longSeparator}) + Blocks(1), 2, 2, 1,
-         text.joined, {{"s", "a"}}, {"a", "b"}},
-        {"LongLastTextUnfinished", Lines({"2"}) + Blocks(1) + text.lines, 2, 1, 1, "Q1", {{"s", "a"}},
+        {"LongTextOfManyLines",
+         Lines({"2"}) + text.lines + Lines({"-", "1", "s.a"}) + ab + Blocks(1),
+         2,
+         2,
+         1,
+         text.joined,
+         {{"s", "a"}},
          {"a", "b"}},
+        {"LongTextBeforeMuchMore",
+         Lines({"2"}) + text.lines + Lines({"-", "1", "s.a", "2", "a", "b", longSeparator}) + Blocks(1),
+         2,
+         2,
+         1,
+         text.joined,
+         {{"s", "a"}},
+         {"a", "b"}},
+        {"LongLastTextUnfinished", Lines({"2"}) + Blocks(1) + text.lines, 2, 1, 1, "Q1", {{"s", "a"}}, {"a", "b"}},
         {"LayoutExample",
-         Lines({"1", cp1251("Определите вид"), cp1251(" понятия:"), "-", "2",
-                cp1251("Москва.единичное"), cp1251("Планета.общее"), "3", cp1251("единичное"),
-                cp1251("общее"), cp1251("пустое"), ""}),
-         1, 1, 1, cp1251("Определите вид понятия:"),
+         Lines({"1", cp1251("Определите вид"), cp1251(" понятия:"), "-", "2", cp1251("Москва.единичное"),
+                cp1251("Планета.общее"), "3", cp1251("единичное"), cp1251("общее"), cp1251("пустое"), ""}),
+         1,
+         1,
+         1,
+         cp1251("Определите вид понятия:"),
          {{cp1251("Москва"), cp1251("единичное")}, {cp1251("Планета"), cp1251("общее")}},
          {cp1251("единичное"), cp1251("общее"), cp1251("пустое")}},
-        {"SplitsAtTheLastFullStop", Lines({"1", "Q", "-", "1", "e.g. this one.yes"}) + ab, 1, 1, 1, "Q",
-         {{"e.g. this one", "yes"}}, {"a", "b"}},
-        {"TrailingFullStopGivesAnEmptyAnswer", Lines({"1", "Q", "-", "1", "Statement."}) + ab, 1, 1, 1,
-         "Q", {{"Statement", ""}}, {"a", "b"}},
-        {"NoFullStopKeepsTheWholeLine", Lines({"1", "Q", "-", "1", "No stop here"}) + ab, 1, 1, 1, "Q",
-         {{"No stop here", ""}}, {"a", "b"}},
-        {"BlanksAroundTheFullStopKept", Lines({"1", " Q ", "-", "1", " s . a "}) + Lines({"1", " a ", ""}),
-         1, 1, 1, " Q ", {{" s ", " a "}}, {" a "}},
-        {"TextLinesJoinedWithNothing", Lines({"1", "ab", "cd", "", "ef", "-", "1", "s.a"}) + ab, 1, 1, 1,
-         "abcdef", {{"s", "a"}}, {"a", "b"}},
-        {"HyphenBlankDoesNotEndTheText", Lines({"1", "Q", "- ", "-", "1", "s.a"}) + ab, 1, 1, 1, "Q- ",
-         {{"s", "a"}}, {"a", "b"}},
-        {"HyphenRightAfterABlockGivesAnEmptyText", Lines({"2"}) + Block("Q1") + Lines({"-", "1", "t.b"}) + ab,
-         2, 2, 2, "", {{"t", "b"}}, {"a", "b"}},
+        {"SplitsAtTheLastFullStop",
+         Lines({"1", "Q", "-", "1", "e.g. this one.yes"}) + ab,
+         1,
+         1,
+         1,
+         "Q",
+         {{"e.g. this one", "yes"}},
+         {"a", "b"}},
+        {"TrailingFullStopGivesAnEmptyAnswer",
+         Lines({"1", "Q", "-", "1", "Statement."}) + ab,
+         1,
+         1,
+         1,
+         "Q",
+         {{"Statement", ""}},
+         {"a", "b"}},
+        {"NoFullStopKeepsTheWholeLine",
+         Lines({"1", "Q", "-", "1", "No stop here"}) + ab,
+         1,
+         1,
+         1,
+         "Q",
+         {{"No stop here", ""}},
+         {"a", "b"}},
+        {"BlanksAroundTheFullStopKept",
+         Lines({"1", " Q ", "-", "1", " s . a "}) + Lines({"1", " a ", ""}),
+         1,
+         1,
+         1,
+         " Q ",
+         {{" s ", " a "}},
+         {" a "}},
+        {"TextLinesJoinedWithNothing",
+         Lines({"1", "ab", "cd", "", "ef", "-", "1", "s.a"}) + ab,
+         1,
+         1,
+         1,
+         "abcdef",
+         {{"s", "a"}},
+         {"a", "b"}},
+        {"HyphenBlankDoesNotEndTheText",
+         Lines({"1", "Q", "- ", "-", "1", "s.a"}) + ab,
+         1,
+         1,
+         1,
+         "Q- ",
+         {{"s", "a"}},
+         {"a", "b"}},
+        {"HyphenRightAfterABlockGivesAnEmptyText",
+         Lines({"2"}) + Block("Q1") + Lines({"-", "1", "t.b"}) + ab,
+         2,
+         2,
+         2,
+         "",
+         {{"t", "b"}},
+         {"a", "b"}},
         {"PlusAndDollarCounts",
-         Lines({"+1 questions", "Q", "-", "+3", "s1.a", "s2.b", "s3.j", "$A",
-                "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", ""}),
-         1, 1, 1, "Q", {{"s1", "a"}, {"s2", "b"}, {"s3", "j"}},
+         Lines({"+1 questions", "Q", "-", "+3", "s1.a", "s2.b", "s3.j", "$A", "a", "b", "c", "d", "e", "f", "g", "h",
+                "i", "j", ""}),
+         1,
+         1,
+         1,
+         "Q",
+         {{"s1", "a"}, {"s2", "b"}, {"s3", "j"}},
          {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
-        {"RestOfCountLinesIgnored", Lines({"1 (one)", "Q", "-", "1 statement", "s.a", "2 options"}) +
-                                        Lines({"a", "b", ""}),
-         1, 1, 1, "Q", {{"s", "a"}}, {"a", "b"}},
+        {"RestOfCountLinesIgnored",
+         Lines({"1 (one)", "Q", "-", "1 statement", "s.a", "2 options"}) + Lines({"a", "b", ""}),
+         1,
+         1,
+         1,
+         "Q",
+         {{"s", "a"}},
+         {"a", "b"}},
         // The separator is missing, so block 2's first text line goes for one.
         {"MissingSeparatorLosesTheNextFirstLine",
-         Lines({"2", "Q1", "-", "1", "s.a", "2", "a", "b", "Lost", "Kept", "-", "1", "t.b"}) + ab, 2, 2, 2,
-         "Kept", {{"t", "b"}}, {"a", "b"}},
+         Lines({"2", "Q1", "-", "1", "s.a", "2", "a", "b", "Lost", "Kept", "-", "1", "t.b"}) + ab,
+         2,
+         2,
+         2,
+         "Kept",
+         {{"t", "b"}},
+         {"a", "b"}},
         {"HeadAboveTheBlocksRead", Lines({"5"}) + Blocks(2), 5, 2, 2, "Q2", {{"s", "a"}}, {"a", "b"}},
         {"HeadBelowTheBlocksRead", Lines({"3"}) + Blocks(5), 3, 5, 5, "Q5", {{"s", "a"}}, {"a", "b"}},
         {"TenBlocks", Lines({"10"}) + Blocks(10), 10, 10, 10, "Q10", {{"s", "a"}}, {"a", "b"}},
         // A block that reaches the end before its "-" is dropped, also when
         // it is only empty lines; more than 10 blocks is no refusal then.
-        {"UnfinishedLastBlockDropped", Lines({"2"}) + Blocks(1) + Lines({"Q2", "s.a"}), 2, 1, 1, "Q1",
-         {{"s", "a"}}, {"a", "b"}},
-        {"TrailingEmptyLinesDropped", Lines({"10"}) + Blocks(10) + Lines({"", "", ""}), 10, 10, 10, "Q10",
-         {{"s", "a"}}, {"a", "b"}},
-        {"NoSeparatorNorLineEndAtTheEnd", Lines({"1", "Q", "-", "1", "s.a", "2", "a"}) + "b", 1, 1, 1, "Q",
-         {{"s", "a"}}, {"a", "b"}},
+        {"UnfinishedLastBlockDropped",
+         Lines({"2"}) + Blocks(1) + Lines({"Q2", "s.a"}),
+         2,
+         1,
+         1,
+         "Q1",
+         {{"s", "a"}},
+         {"a", "b"}},
+        {"TrailingEmptyLinesDropped",
+         Lines({"10"}) + Blocks(10) + Lines({"", "", ""}),
+         10,
+         10,
+         10,
+         "Q10",
+         {{"s", "a"}},
+         {"a", "b"}},
+        {"NoSeparatorNorLineEndAtTheEnd",
+         Lines({"1", "Q", "-", "1", "s.a", "2", "a"}) + "b",
+         1,
+         1,
+         1,
+         "Q",
+         {{"s", "a"}},
+         {"a", "b"}},
         // The end-of-file test comes only before a block: lines after it
         // read as empty.
-        {"OptionsPastTheEndAreEmpty", Lines({"1", "Q", "-", "1", "s.a", "3", "a"}), 1, 1, 1, "Q",
-         {{"s", "a"}}, {"a", "", ""}},
+        {"OptionsPastTheEndAreEmpty",
+         Lines({"1", "Q", "-", "1", "s.a", "3", "a"}),
+         1,
+         1,
+         1,
+         "Q",
+         {{"s", "a"}},
+         {"a", "", ""}},
         // A Ctrl+Z with text after it inside a text costs the rest of its
         // line, not the block; where a block would start it ends the file.
-        {"CtrlZInsideAText", Lines({"1", "Q\x1Alost", "\x1A", "more", "-", "1", "s.a"}) + ab, 1, 1, 1, "Qmore",
-         {{"s", "a"}}, {"a", "b"}},
+        {"CtrlZInsideAText",
+         Lines({"1", "Q\x1Alost", "\x1A", "more", "-", "1", "s.a"}) + ab,
+         1,
+         1,
+         1,
+         "Qmore",
+         {{"s", "a"}},
+         {"a", "b"}},
         {"LoneCrInsideALongText",
-         Lines({"1"}) + text.lines + "x\ry\r\n" + text.lines + Lines({"-", "1", "s.a"}) + ab, 1, 1, 1,
-         text.joined + "xy" + text.joined, {{"s", "a"}}, {"a", "b"}},
+         Lines({"1"}) + text.lines + "x\ry\r\n" + text.lines + Lines({"-", "1", "s.a"}) + ab,
+         1,
+         1,
+         1,
+         text.joined + "xy" + text.joined,
+         {{"s", "a"}},
+         {"a", "b"}},
         {"LfOnlyText", "1\nab\ncd\n-\n1\ns.a\n2\na\nb\n", 1, 1, 1, "abcd", {{"s", "a"}}, {"a", "b"}},
-        {"DashBeforeLoneCrEndsTheText", Lines({"1", "Q", "-\r", "1", "s.a"}) + ab, 1, 1, 1, "Q",
-         {{"s", "a"}}, {"a", "b"}},
-        {"CtrlZBeforeABlockEndsTheFile", Lines({"2"}) + Blocks(1) + "\x1A" + Block("Q2"), 2, 1, 1, "Q1",
-         {{"s", "a"}}, {"a", "b"}},
+        {"DashBeforeLoneCrEndsTheText",
+         Lines({"1", "Q", "-\r", "1", "s.a"}) + ab,
+         1,
+         1,
+         1,
+         "Q",
+         {{"s", "a"}},
+         {"a", "b"}},
+        {"CtrlZBeforeABlockEndsTheFile",
+         Lines({"2"}) + Blocks(1) + "\x1A" + Block("Q2"),
+         2,
+         1,
+         1,
+         "Q1",
+         {{"s", "a"}},
+         {"a", "b"}},
     };
 }
 
@@ -209,8 +324,7 @@ TEST_P(LoaderRefuses, NamesFileBlockAndReason) {
         EXPECT_EQ(e.block(), c.block);
         EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
         const std::string where = c.block > 0 ? "вопрос " + std::to_string(c.block) + ": " : "";
-        EXPECT_EQ(std::string(e.what()).rfind("Файл «" + path + "» не принят: " + where, 0), 0u)
-            << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Файл «" + path + "» не принят: " + where, 0), 0u) << e.what();
     }
 }
 
@@ -228,8 +342,7 @@ std::vector<Refused> RefusedCases() {
          "число утверждений 0 вне пределов 1–10"},
         {"StatementCountEleven", Lines({"2"}) + Blocks(1) + Lines({"Q2", "-", "11"}) + ab, 2,
          "число утверждений 11 вне пределов 1–10"},
-        {"StatementCountNegative", Lines({"1", "Q", "-", "-2"}) + ab, 1,
-         "число утверждений -2 вне пределов 1–10"},
+        {"StatementCountNegative", Lines({"1", "Q", "-", "-2"}) + ab, 1, "число утверждений -2 вне пределов 1–10"},
         {"FileEndsAfterTheHyphen", Lines({"1", "Q", "-"}), 1, "число утверждений 0 вне пределов 1–10"},
         {"OptionCountZero", Lines({"2"}) + Blocks(2) + Lines({"Q3", "-", "1", "s.a", "0", ""}), 3,
          "число вариантов ответа 0 вне пределов 1–10"},
@@ -282,8 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IoCase{"MissingFile", "", "none.txt", tutor::kFileNotFound},
                       IoCase{"MissingFolder", "", "none/bank.txt", tutor::kInvalidFilename},
                       IoCase{"BadHead", Lines({"two"}) + Blocks(2), "bank.txt", tutor::kInvalidNumeric},
-                      IoCase{"BadStatementCount", Lines({"2"}) + Blocks(1) + Lines({"Q2", "-", "1x"}),
-                             "bank.txt", tutor::kInvalidNumeric},
+                      IoCase{"BadStatementCount", Lines({"2"}) + Blocks(1) + Lines({"Q2", "-", "1x"}), "bank.txt",
+                             tutor::kInvalidNumeric},
                       IoCase{"BadOptionCount", Lines({"1", "Q", "-", "1", "s.a", "0x"}), "bank.txt",
                              tutor::kInvalidNumeric}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -303,8 +416,8 @@ struct Recorder : tutor::BankTrace {
 
 TEST(LoaderTrace, EveryLineWithItsRoleBlockAndIndex) {
     TempDir dir;
-    const std::string bytes = Lines({"2", "Which", " one?", "-", "2", "x.a", "y.b", "2", "a", "b\rc", "",
-                                     "\t", "Q2", "-", "1", "z.a", "1", "a", "sep", "", ""});
+    const std::string bytes = Lines({"2",  "Which", " one?", "-", "2",   "x.a", "y.b", "2",   "a", "b\rc", "",
+                                     "\t", "Q2",    "-",     "1", "z.a", "1",   "a",   "sep", "",  ""});
     Recorder r;
     TopicBank bank;
     tutor::ReadTopicBank(dir.write("bank.txt", bytes), bank, &r);
@@ -350,8 +463,7 @@ TEST(LoaderTrace, BadIntegerReportedAtItsLineBeforeTheError) {
 }
 
 TEST(TopicVariants, NamesPathsAndTopics) {
-    const char* names[4] = {"Понятие_Вариант№1", "Понятие_Вариант№2", "Суждение_Вариант№1",
-                            "Суждение_Вариант№2"};
+    const char* names[4] = {"Понятие_Вариант№1", "Понятие_Вариант№2", "Суждение_Вариант№1", "Суждение_Вариант№2"};
     for (int i = 0; i < 4; ++i) {
         const tutor::TopicVariant& v = tutor::kTopicVariants[i];
         EXPECT_EQ(v.testName, cp1251(names[i]));
@@ -366,10 +478,9 @@ TEST(TopicVariants, NamesPathsAndTopics) {
 std::string Snapshot(const tutor::TestRuns& runs, const tutor::fake::View& v) {
     std::string s;
     const tutor::TestRunState& st = runs.state();
-    s += std::to_string(st.QuestionNo) + "|" + std::to_string(st.StatementNo) + "|" +
-         std::to_string(st.RightCount) + "|" + std::to_string(st.Score) + "|" +
-         std::to_string(st.QuestionCount) + "|" + std::to_string(st.ConceptTopic) + "|" + st.TestName +
-         "|" + st.Grade + "\n";
+    s += std::to_string(st.QuestionNo) + "|" + std::to_string(st.StatementNo) + "|" + std::to_string(st.RightCount) +
+         "|" + std::to_string(st.Score) + "|" + std::to_string(st.QuestionCount) + "|" +
+         std::to_string(st.ConceptTopic) + "|" + st.TestName + "|" + st.Grade + "\n";
     for (int i = 1; i <= tutor::kMaxTopicQuestions; ++i) {
         const tutor::TTest& t = runs.tests()[i];
         s += t.Question + "|" + std::to_string(t.StatementCount) + "|" + std::to_string(t.OptionCount);
@@ -381,8 +492,8 @@ std::string Snapshot(const tutor::TestRuns& runs, const tutor::fake::View& v) {
         s += l.caption + "|" + std::to_string(l.width) + "|" + std::to_string(l.left) + "|" +
              std::to_string(l.visible) + "\n";
     for (const auto& b : v.buttons)
-        s += b.caption + "|" + std::to_string(b.left) + "|" + std::to_string(b.top) + "|" +
-             std::to_string(b.visible) + "|" + std::to_string(b.checked) + "\n";
+        s += b.caption + "|" + std::to_string(b.left) + "|" + std::to_string(b.top) + "|" + std::to_string(b.visible) +
+             "|" + std::to_string(b.checked) + "\n";
     for (const auto& t : v.timers) s += std::to_string(t.enabled) + "|" + std::to_string(t.tag) + "\n";
     s += std::to_string(v.diagramVisible) + "|" + std::to_string(v.buttonsCreated) + "|" +
          std::to_string(v.boxes.size()) + "\n";
@@ -407,8 +518,8 @@ TEST_P(LoadTasksFails, RunningTestGoesOnUnderItsOwnName) {
 
     // Test "A", judgment, question 1 on screen with its answer clicked and
     // the delay half run.
-    const std::string running = Lines({"2", "A1", "-", "1", "s.b", "3", "a", "b", "c", "",
-                                       "A2", "-", "1", "t.c", "3", "a", "b", "c", ""});
+    const std::string running =
+        Lines({"2", "A1", "-", "1", "s.b", "3", "a", "b", "c", "", "A2", "-", "1", "t.c", "3", "a", "b", "c", ""});
     runs.LoadTasks("A", dir.write("a.txt", running), false);
     view.click(runs, 2);
     runs.Timer1Timer();
@@ -434,17 +545,16 @@ TEST_P(LoadTasksFails, RunningTestGoesOnUnderItsOwnName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Banks, LoadTasksFails,
-    ::testing::Values(
-        FailedLoad{"MissingFile", "", "none.txt", false},
-        FailedLoad{"MissingFolder", "", "none/bad.txt", false},
-        FailedLoad{"BadHead", Lines({"x"}) + Blocks(1), "bad.txt", false},
-        FailedLoad{"BadCountAfterAGoodBlock", Lines({"3"}) + Blocks(2) + Lines({"Q3", "-", "?"}), "bad.txt",
-                   false},
-        FailedLoad{"HeadZero", Lines({"0"}) + Blocks(2), "bad.txt", true},
-        FailedLoad{"ElevenBlocks", Lines({"10"}) + Blocks(11), "bad.txt", true},
-        FailedLoad{"OptionCountEleven", Lines({"3"}) + Blocks(2) + Lines({"Q3", "-", "1", "s.a", "11"}),
-                   "bad.txt", true},
-        FailedLoad{"NoCompleteBlock", Lines({"1", "Q"}), "bad.txt", true}),
+    ::testing::Values(FailedLoad{"MissingFile", "", "none.txt", false},
+                      FailedLoad{"MissingFolder", "", "none/bad.txt", false},
+                      FailedLoad{"BadHead", Lines({"x"}) + Blocks(1), "bad.txt", false},
+                      FailedLoad{"BadCountAfterAGoodBlock", Lines({"3"}) + Blocks(2) + Lines({"Q3", "-", "?"}),
+                                 "bad.txt", false},
+                      FailedLoad{"HeadZero", Lines({"0"}) + Blocks(2), "bad.txt", true},
+                      FailedLoad{"ElevenBlocks", Lines({"10"}) + Blocks(11), "bad.txt", true},
+                      FailedLoad{"OptionCountEleven", Lines({"3"}) + Blocks(2) + Lines({"Q3", "-", "1", "s.a", "11"}),
+                                 "bad.txt", true},
+                      FailedLoad{"NoCompleteBlock", Lines({"1", "Q"}), "bad.txt", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadTasks, TakesOverOnlyTheBlocksRead) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/fake_view.h"
 #include "core/runs.h"
-#include "testsupport/temp_dir.h"
+#include "core/tests/fake_view.h"
 #include "core/texts.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -130,26 +130,24 @@ TEST_P(TopicRunGrades, ScoreGivesTheGradeInTheBoxAndTheLog) {
 }
 
 using namespace tutor::texts;
-INSTANTIATE_TEST_SUITE_P(
-    Bands, TopicRunGrades,
-    ::testing::Values(Finish{false, 6, 5, kGradeExcellent}, Finish{false, 6, 6, kGradeExcellent},
-                      Finish{false, 6, 0, kGradeFail}, Finish{false, 6, 2, kGradeFail},
-                      Finish{false, 6, 3, kGradeSatisfactory}, Finish{false, 6, 4, kGradeGood},
-                      // Concept questions 3 and on score as any other.
-                      Finish{true, 6, 6, kGradeExcellent}, Finish{true, 6, 3, kGradeSatisfactory},
-                      // Above 6 is still the top band.
-                      Finish{false, 10, 7, kGradeExcellent}, Finish{true, 10, 10, kGradeExcellent},
-                      Finish{false, 1, 1, kGradeFail}),
-    [](const auto& info) {
-        const Finish& f = info.param;
-        return std::string(f.conceptTopic ? "Concept" : "Judgment") + std::to_string(f.right) + "Of" +
-               std::to_string(f.questions);
-    });
+INSTANTIATE_TEST_SUITE_P(Bands, TopicRunGrades,
+                         ::testing::Values(Finish{false, 6, 5, kGradeExcellent}, Finish{false, 6, 6, kGradeExcellent},
+                                           Finish{false, 6, 0, kGradeFail}, Finish{false, 6, 2, kGradeFail},
+                                           Finish{false, 6, 3, kGradeSatisfactory}, Finish{false, 6, 4, kGradeGood},
+                                           // Concept questions 3 and on score as any other.
+                                           Finish{true, 6, 6, kGradeExcellent}, Finish{true, 6, 3, kGradeSatisfactory},
+                                           // Above 6 is still the top band.
+                                           Finish{false, 10, 7, kGradeExcellent}, Finish{true, 10, 10, kGradeExcellent},
+                                           Finish{false, 1, 1, kGradeFail}),
+                         [](const auto& info) {
+                             const Finish& f = info.param;
+                             return std::string(f.conceptTopic ? "Concept" : "Judgment") + std::to_string(f.right) +
+                                    "Of" + std::to_string(f.questions);
+                         });
 
 TEST_F(TopicRun, QuestionEarnsItsPointOnlyWhenEveryStatementIsRight) {
     const std::vector<std::string> opts = {"yes", "no"};
-    Load("T", 2,
-         {{"Q1", {{"a", "yes"}, {"b", "no"}, {"c", "yes"}}, opts}, {"Q2", {{"d", "no"}, {"e", "no"}}, opts}},
+    Load("T", 2, {{"Q1", {{"a", "yes"}, {"b", "no"}, {"c", "yes"}}, opts}, {"Q2", {{"d", "no"}, {"e", "no"}}, opts}},
          false);
 
     const char* shown[] = {"a", "b", "c"};
@@ -199,15 +197,14 @@ TEST_P(TopicRunClicks, StatementCountsOnceByTheOptionCheckedWhenTheDelayEnds) {
     EXPECT_EQ(view.boxes.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, TopicRunClicks,
-    ::testing::Values(Clicks{"Right", {true}, true, 1}, Clicks{"Wrong", {false}, true, 0},
-                      Clicks{"WrongThenRight", {false, true}, true, 1},
-                      Clicks{"RightThenWrong", {true, false}, true, 0},
-                      Clicks{"RightWrongRight", {true, false, true}, true, 1},
-                      Clicks{"RightWrongRightOtherWrong", {true, false, true}, false, 0},
-                      Clicks{"WrongRightWrong", {false, true, false}, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, TopicRunClicks,
+                         ::testing::Values(Clicks{"Right", {true}, true, 1}, Clicks{"Wrong", {false}, true, 0},
+                                           Clicks{"WrongThenRight", {false, true}, true, 1},
+                                           Clicks{"RightThenWrong", {true, false}, true, 0},
+                                           Clicks{"RightWrongRight", {true, false, true}, true, 1},
+                                           Clicks{"RightWrongRightOtherWrong", {true, false, true}, false, 0},
+                                           Clicks{"WrongRightWrong", {false, true, false}, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TopicRun, DelayEndsAtTheSecondTickAfterTheLastClick) {
     Load("T", 2, OneStatementEach(2), false);
@@ -290,8 +287,7 @@ TEST_P(TopicRunCentring, LabelsCentredRoundingHalfToEven) {
     view.measure = WidthIsLength;
     view.client = c.client;
     // Statement 1 is short, so Label2 narrows before statement 2 is shown.
-    Load("T", 1,
-         {{std::string(1200, 'q'), {{"s", "x"}, {std::string(c.statementWidth, 's'), "x"}}, {"x"}}}, false);
+    Load("T", 1, {{std::string(1200, 'q'), {{"s", "x"}, {std::string(c.statementWidth, 's'), "x"}}, {"x"}}}, false);
     Answer(true);
     ASSERT_EQ(runs.state().StatementNo, 2);
 
@@ -301,18 +297,18 @@ TEST_P(TopicRunCentring, LabelsCentredRoundingHalfToEven) {
     EXPECT_EQ(view.label(LabelId::Label2).left, c.label2Left);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, TopicRunCentring,
-    ::testing::Values(Centring{1280, 600, 240, 340}, Centring{1280, 900, 240, 190},
-                      Centring{1281, 900, 240, 190},  // 190.5 goes to 190
-                      Centring{1283, 900, 242, 192},  // 191.5 goes to 192
-                      Centring{1280, 601, 240, 340},  // 339.5 goes to 340
-                      Centring{1280, 603, 240, 338},  // 338.5 goes to 338
-                      Centring{801, 900, 0, -50},     // -49.5 goes to -50
-                      Centring{797, 900, -2, -52}),  // -51.5 goes to -52
-    [](const auto& info) {
-        return "Client" + std::to_string(info.param.client) + "Width" + std::to_string(info.param.statementWidth);
-    });
+INSTANTIATE_TEST_SUITE_P(Widths, TopicRunCentring,
+                         ::testing::Values(Centring{1280, 600, 240, 340}, Centring{1280, 900, 240, 190},
+                                           Centring{1281, 900, 240, 190},  // 190.5 goes to 190
+                                           Centring{1283, 900, 242, 192},  // 191.5 goes to 192
+                                           Centring{1280, 601, 240, 340},  // 339.5 goes to 340
+                                           Centring{1280, 603, 240, 338},  // 338.5 goes to 338
+                                           Centring{801, 900, 0, -50},     // -49.5 goes to -50
+                                           Centring{797, 900, -2, -52}),   // -51.5 goes to -52
+                         [](const auto& info) {
+                             return "Client" + std::to_string(info.param.client) + "Width" +
+                                    std::to_string(info.param.statementWidth);
+                         });
 
 TEST_F(TopicRun, LabelsShownWhileRunning) {
     Load("T", 1, OneStatementEach(1), false);
@@ -351,7 +347,7 @@ TEST_F(TopicRun, NewTopicTestStopsTheRunningOne) {
     EXPECT_FALSE(view.diagramVisible);
     EXPECT_FALSE(view.timer(TimerId::Timer1).enabled);
     EXPECT_EQ(view.visibleButtons(), 2);
-    EXPECT_FALSE(view.buttons[3].visible);    // A's third option
+    EXPECT_FALSE(view.buttons[3].visible);  // A's third option
     EXPECT_EQ(view.label(LabelId::Label1).caption, "B1");
     EXPECT_TRUE(view.label(LabelId::Label2).visible);
     EXPECT_EQ(runs.state().QuestionNo, 1);

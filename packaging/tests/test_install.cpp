@@ -17,15 +17,13 @@
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
+QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open ") + path.toLocal8Bit() + '>';
 }
 
 // The environment of a user who has never started the program.
-QProcessEnvironment freshUser(const QString& home)
-{
+QProcessEnvironment freshUser(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY", "LOGIC_TUTOR_DIR"})
         env.remove(QString::fromLatin1(name));
@@ -48,22 +46,17 @@ class InstallTest : public QObject {
     // Starts the installed launcher from a folder of its own and waits until
     // its process has become the program; returns the program's working folder.
     QString startProgram(QProcess& process, const QProcessEnvironment& env, const QString& from,
-                         const QString& prefix = {})
-    {
+                         const QString& prefix = {}) {
         const QString usr = prefix.isEmpty() ? prefix_ : prefix;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(from);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(usr + QStringLiteral("/bin/logic-tutor"), {});
-        if (!process.waitForStarted())
-            return {};
+        if (!process.waitForStarted()) return {};
         const QString exe = QStringLiteral("/proc/%1/exe").arg(process.processId());
         const QString program = QFileInfo(usr + QLatin1Char('/') + layout::kProgram).canonicalFilePath();
         const bool became = QTest::qWaitFor(
-            [&] {
-                return process.state() != QProcess::Running || QFileInfo(exe).symLinkTarget() == program;
-            },
-            30000);
+            [&] { return process.state() != QProcess::Running || QFileInfo(exe).symLinkTarget() == program; }, 30000);
         if (!became || process.state() != QProcess::Running) {
             qWarning("launcher output: %s", process.readAll().constData());
             return {};
@@ -71,50 +64,46 @@ class InstallTest : public QObject {
         return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(process.processId())).symLinkTarget();
     }
 
-    static void stop(QProcess& process)
-    {
+    static void stop(QProcess& process) {
         process.kill();
         process.waitForFinished();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(root_.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DESTDIR"), root_.path());
         const layout::Run install = layout::run(QStringLiteral(TUTOR_CMAKE_COMMAND),
-            {QStringLiteral("--install"), QStringLiteral(TUTOR_BINARY_DIR), QStringLiteral("--prefix"), QStringLiteral("/usr")},
-            env);
+                                                {QStringLiteral("--install"), QStringLiteral(TUTOR_BINARY_DIR),
+                                                 QStringLiteral("--prefix"), QStringLiteral("/usr")},
+                                                env);
         QVERIFY2(install.exitCode == 0, qPrintable(install.output));
         prefix_ = root_.path() + QStringLiteral("/usr");
     }
 
-    void installsExactlyTheLayout()
-    {
+    void installsExactlyTheLayout() {
         QCOMPARE(layout::filesUnder(prefix_), layout::expectedFiles(data_));
         for (const QString& name : layout::commands())
             QVERIFY2(QFileInfo(installed(QStringLiteral("bin/") + name)).isExecutable(), qPrintable(name));
         QVERIFY(QFileInfo(installed(layout::kProgram)).isExecutable());
     }
 
-    void shipsTheDataByteForByte()
-    {
+    void shipsTheDataByteForByte() {
         for (const QString& file : layout::filesUnder(data_))
-            QVERIFY2(contents(installed(layout::kShipped + QLatin1Char('/') + file)) == contents(data_ + QLatin1Char('/') + file),
+            QVERIFY2(contents(installed(layout::kShipped + QLatin1Char('/') + file)) ==
+                         contents(data_ + QLatin1Char('/') + file),
                      qPrintable(file));
     }
 
-    void icons_data()
-    {
+    void icons_data() {
         QTest::addColumn<int>("size");
-        for (const int size : {16, 32, 48, 64, 128, 256})
-            QTest::addRow("%d", size) << size;
+        for (const int size : {16, 32, 48, 64, 128, 256}) QTest::addRow("%d", size) << size;
     }
-    void icons()
-    {
+    void icons() {
         QFETCH(int, size);
-        QImageReader reader(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(layout::kAppId)));
+        QImageReader reader(
+            installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(layout::kAppId)));
         QCOMPARE(reader.format(), QByteArray("png"));
         const QImage icon = reader.read();
         QVERIFY2(!icon.isNull(), qPrintable(reader.errorString()));
@@ -127,21 +116,22 @@ private slots:
         }
     }
 
-    void validators_data()
-    {
+    void validators_data() {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("args");
         QTest::newRow("desktop entry") << QStringLiteral("desktop-file-validate")
-            << QStringList{installed(QStringLiteral("share/applications/%1.desktop").arg(layout::kAppId))};
-        QTest::newRow("metainfo") << QStringLiteral("appstreamcli")
+                                       << QStringList{installed(
+                                              QStringLiteral("share/applications/%1.desktop").arg(layout::kAppId))};
+        QTest::newRow("metainfo")
+            << QStringLiteral("appstreamcli")
             << QStringList{QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
                            installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(layout::kAppId))};
         // Also finds the desktop entry the metainfo launches.
         QTest::newRow("tree") << QStringLiteral("appstreamcli")
-            << QStringList{QStringLiteral("validate-tree"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), prefix_};
+                              << QStringList{QStringLiteral("validate-tree"), QStringLiteral("--pedantic"),
+                                             QStringLiteral("--no-net"), prefix_};
     }
-    void validators()
-    {
+    void validators() {
         QFETCH(QString, tool);
         QFETCH(QStringList, args);
         const layout::Run check = layout::run(tool, args);
@@ -152,15 +142,13 @@ private slots:
     }
 
     // The menu starts what the entry names: the launcher on PATH, with an installed icon.
-    void desktopEntryNamesInstalledFiles()
-    {
+    void desktopEntryNamesInstalledFiles() {
         QFile entry(installed(QStringLiteral("share/applications/%1.desktop").arg(layout::kAppId)));
         QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
         QMap<QString, QString> keys;
         for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'))) {
             const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0)
-                keys.insert(line.left(eq), line.mid(eq + 1));
+            if (eq > 0) keys.insert(line.left(eq), line.mid(eq + 1));
         }
         QCOMPARE(keys.value(QStringLiteral("Exec")), QStringLiteral("logic-tutor"));
         QCOMPARE(keys.value(QStringLiteral("TryExec")), QStringLiteral("logic-tutor"));
@@ -171,31 +159,29 @@ private slots:
     }
 
     // man -L ru shows the Russian page, any other language the English one.
-    void manPagesByLanguage_data()
-    {
+    void manPagesByLanguage_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("heading");
         QTest::newRow("ru") << QStringLiteral("ru") << QStringLiteral("ОБЗОР");
         QTest::newRow("de falls back") << QStringLiteral("de") << QStringLiteral("SYNOPSIS");
         QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("SYNOPSIS");
     }
-    void manPagesByLanguage()
-    {
+    void manPagesByLanguage() {
         QFETCH(QString, language);
         QFETCH(QString, heading);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MANPATH"), installed(QStringLiteral("share/man")));
         env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         for (const QString& name : layout::commands()) {
-            const layout::Run page = layout::run(QStringLiteral("man"),
-                {QStringLiteral("-L"), language, QStringLiteral("-P"), QStringLiteral("cat"), name}, env);
+            const layout::Run page =
+                layout::run(QStringLiteral("man"),
+                            {QStringLiteral("-L"), language, QStringLiteral("-P"), QStringLiteral("cat"), name}, env);
             QVERIFY2(page.exitCode == 0, qPrintable(page.output));
             QVERIFY2(page.output.contains(heading), qPrintable(name + QStringLiteral(":\n") + page.output));
         }
     }
 
-    void argumentsAreRefused_data()
-    {
+    void argumentsAreRefused_data() {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("help") << QStringLiteral("--help") << 0;
@@ -204,23 +190,20 @@ private slots:
         QTest::newRow("value to a flag") << QStringLiteral("--help=yes") << 2;
         QTest::newRow("file") << QStringLiteral("Тесты") << 2;
     }
-    void argumentsAreRefused()
-    {
+    void argumentsAreRefused() {
         QFETCH(QString, argument);
         QFETCH(int, exitCode);
         QTemporaryDir home;
-        const layout::Run start = layout::run(installed(QStringLiteral("bin/logic-tutor")), {argument},
-                                              freshUser(home.path()), 30000);
+        const layout::Run start =
+            layout::run(installed(QStringLiteral("bin/logic-tutor")), {argument}, freshUser(home.path()), 30000);
         QCOMPARE(start.exitCode, exitCode);
         if (argument == QStringLiteral("--version"))
             QCOMPARE(start.output, QStringLiteral("logic-tutor " TUTOR_VERSION "\n"));
-        else
-            QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")), qPrintable(start.output));
+        else QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")), qPrintable(start.output));
         QVERIFY2(QDir(home.path()).isEmpty(), "the launcher went on to seed the folder");
     }
 
-    void firstStartSeedsTheUserFolder()
-    {
+    void firstStartSeedsTheUserFolder() {
         QTemporaryDir home, elsewhere;
         QProcess process;
         const QString cwd = startProgram(process, freshUser(home.path()), elsewhere.path());
@@ -229,7 +212,8 @@ private slots:
         stop(process);
         QCOMPARE(layout::filesUnder(folder), layout::filesUnder(data_));
         for (const QString& file : layout::filesUnder(data_))
-            QVERIFY2(contents(folder + QLatin1Char('/') + file) == contents(data_ + QLatin1Char('/') + file), qPrintable(file));
+            QVERIFY2(contents(folder + QLatin1Char('/') + file) == contents(data_ + QLatin1Char('/') + file),
+                     qPrintable(file));
         QVERIFY(QFileInfo(folder + QStringLiteral("/Тесты/Список тестированных.txt")).isWritable());
         QVERIFY2(QDir(elsewhere.path()).isEmpty(), "the launcher wrote into the folder it was started from");
         // The log holds names and grades: nobody else may look in, whatever the umask.
@@ -243,18 +227,17 @@ private slots:
             QVERIFY2(mode(folder + QLatin1Char('/') + file) == 0600, qPrintable(file));
     }
 
-    void unusableOwnFolderIsRefused_data()
-    {
+    void unusableOwnFolderIsRefused_data() {
         QTest::addColumn<QString>("spoil");
         QTest::addColumn<QString>("says");
-        QTest::newRow("log is a folder") << QStringLiteral("folder") << QStringLiteral("на месте файла «Тесты/Список тестированных.txt» папка");
+        QTest::newRow("log is a folder") << QStringLiteral("folder")
+                                         << QStringLiteral("на месте файла «Тесты/Список тестированных.txt» папка");
         QTest::newRow("log is a FIFO") << QStringLiteral("fifo") << QStringLiteral("не обычный файл, а канал");
         QTest::newRow("log links nowhere") << QStringLiteral("dangling") << QStringLiteral("ссылка на «");
         QTest::newRow("log read-only") << QStringLiteral("read-only") << QStringLiteral("chmod u+w");
         QTest::newRow("bank unreadable") << QStringLiteral("unreadable") << QStringLiteral("chmod u+r");
     }
-    void unusableOwnFolderIsRefused()
-    {
+    void unusableOwnFolderIsRefused() {
         QFETCH(QString, spoil);
         QFETCH(QString, says);
         if ((spoil == QStringLiteral("read-only") || spoil == QStringLiteral("unreadable")) && ::geteuid() == 0)
@@ -264,12 +247,9 @@ private slots:
         QVERIFY(QDir().mkpath(tests));
         const QString log = tests + QStringLiteral("/Список тестированных.txt");
         const QByteArray path = QFile::encodeName(log);
-        if (spoil == QStringLiteral("folder"))
-            QVERIFY(QDir().mkdir(log));
-        else if (spoil == QStringLiteral("fifo"))
-            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
-        else if (spoil == QStringLiteral("dangling"))
-            QCOMPARE(::symlink("/nowhere/log.txt", path.constData()), 0);
+        if (spoil == QStringLiteral("folder")) QVERIFY(QDir().mkdir(log));
+        else if (spoil == QStringLiteral("fifo")) QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (spoil == QStringLiteral("dangling")) QCOMPARE(::symlink("/nowhere/log.txt", path.constData()), 0);
         else if (spoil == QStringLiteral("read-only")) {
             QVERIFY(QFile(log).open(QIODevice::WriteOnly));
             QVERIFY(QFile::setPermissions(log, QFile::ReadOwner));
@@ -278,15 +258,14 @@ private slots:
             QVERIFY(QFile(bank).open(QIODevice::WriteOnly));
             QVERIFY(QFile::setPermissions(bank, QFile::WriteOwner));
         }
-        const layout::Run start = layout::run(installed(QStringLiteral("bin/logic-tutor")), {},
-                                              freshUser(home.path()), 30000);
+        const layout::Run start =
+            layout::run(installed(QStringLiteral("bin/logic-tutor")), {}, freshUser(home.path()), 30000);
         QVERIFY2(start.exitCode == 1, qPrintable(start.output));
         QVERIFY2(start.output.contains(says), qPrintable(start.output));
         QVERIFY2(!start.output.contains(QStringLiteral("exists")), qPrintable(start.output));
     }
 
-    void laterStartsKeepWhatIsThere()
-    {
+    void laterStartsKeepWhatIsThere() {
         QTemporaryDir home, elsewhere;
         QProcess first;
         QVERIFY(!startProgram(first, freshUser(home.path()), elsewhere.path()).isEmpty());
@@ -314,8 +293,7 @@ private slots:
         QCOMPARE(layout::filesUnder(folder), layout::filesUnder(data_));
     }
 
-    void xdgDataHomeIsHonoured()
-    {
+    void xdgDataHomeIsHonoured() {
         QTemporaryDir home, xdg, elsewhere;
         QProcessEnvironment env = freshUser(home.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), xdg.path());
@@ -326,8 +304,7 @@ private slots:
         QVERIFY(QDir(home.path()).isEmpty());
     }
 
-    void labFolderIsUsedAsItIs()
-    {
+    void labFolderIsUsedAsItIs() {
         QTemporaryDir home, lab, elsewhere;
         for (const QString& file : layout::filesUnder(data_)) {
             QDir().mkpath(QFileInfo(lab.filePath(file)).path());
@@ -343,13 +320,13 @@ private slots:
     }
 
     // Installed under another prefix, without DESTDIR, it still finds its parts.
-    void anyPrefixWorks()
-    {
+    void anyPrefixWorks() {
         QTemporaryDir other, home, elsewhere;
         const QString prefix = other.path() + QStringLiteral("/opt/logic tutor");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DESTDIR"));
-        const layout::Run install = layout::run(QStringLiteral(TUTOR_CMAKE_COMMAND),
+        const layout::Run install = layout::run(
+            QStringLiteral(TUTOR_CMAKE_COMMAND),
             {QStringLiteral("--install"), QStringLiteral(TUTOR_BINARY_DIR), QStringLiteral("--prefix"), prefix}, env);
         QVERIFY2(install.exitCode == 0, qPrintable(install.output));
 
@@ -361,11 +338,10 @@ private slots:
         QCOMPARE(layout::filesUnder(folder), layout::filesUnder(data_));
     }
 
-    void unusableLabFolderIsRefused_data()
-    {
-        QTest::addColumn<QString>("folder");    // inside a temporary folder
-        QTest::addColumn<QStringList>("files"); // of the shipped ones, put there
-        QTest::addColumn<QString>("named");     // what the message must name
+    void unusableLabFolderIsRefused_data() {
+        QTest::addColumn<QString>("folder");     // inside a temporary folder
+        QTest::addColumn<QStringList>("files");  // of the shipped ones, put there
+        QTest::addColumn<QString>("named");      // what the message must name
         const QStringList all = layout::filesUnder(QStringLiteral(TUTOR_SOURCE_DIR "/data"));
         QStringList noLog = all;
         noLog.removeAll(QStringLiteral("Тесты/Список тестированных.txt"));
@@ -375,8 +351,7 @@ private slots:
         QTest::newRow("log is a FIFO") << QStringLiteral("share") << (noLog << QStringLiteral("fifo"))
                                        << QStringLiteral("не обычный файл, а канал");
     }
-    void unusableLabFolderIsRefused()
-    {
+    void unusableLabFolderIsRefused() {
         QFETCH(QString, folder);
         QFETCH(QStringList, files);
         QFETCH(QString, named);
@@ -398,8 +373,8 @@ private slots:
         env.insert(QStringLiteral("LOGIC_TUTOR_DIR"), lab);
         const layout::Run start = layout::run(installed(QStringLiteral("bin/logic-tutor")), {}, env, 30000);
         QVERIFY2(start.exitCode > 0, qPrintable(start.output));
-        QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")) && start.output.contains(lab)
-                     && start.output.contains(named),
+        QVERIFY2(start.output.contains(QStringLiteral("LOGIC_TUTOR_DIR")) && start.output.contains(lab) &&
+                     start.output.contains(named),
                  qPrintable(start.output));
         QCOMPARE(layout::filesUnder(base.path()), before);
         QCOMPARE(QFileInfo::exists(lab), existed);

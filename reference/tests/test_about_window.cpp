@@ -17,8 +17,7 @@ private slots:
     void init() { form_ = new TForm4; }
     void cleanup() { delete form_; }
 
-    void window()
-    {
+    void window() {
         QCOMPARE(form_->windowTitle(), QStringLiteral("О программе"));
         const Qt::WindowFlags flags = form_->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
@@ -35,8 +34,7 @@ private slots:
         QCOMPARE(shot.pixelColor(260, 232), QColor(Qt::black));
     }
 
-    void labels_data()
-    {
+    void labels_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("pos");
         QTest::addColumn<QString>("caption");
@@ -47,8 +45,7 @@ private slots:
         QTest::newRow("Label3") << "Label3" << QPoint(32, 168) << QString();
         QTest::newRow("Label5") << "Label5" << QPoint(24, 200) << QString();
     }
-    void labels()
-    {
+    void labels() {
         QFETCH(QString, name);
         QFETCH(QPoint, pos);
         QFETCH(QString, caption);
@@ -56,8 +53,7 @@ private slots:
         form_->show();
         auto* label = form_->findChild<QLabel*>(name);
         QVERIFY(label);
-        if (!caption.isEmpty())
-            QCOMPARE(label->text(), caption);
+        if (!caption.isEmpty()) QCOMPARE(label->text(), caption);
         QVERIFY(!label->text().isEmpty());
         QCOMPARE(label->pos(), pos);
         QCOMPARE(label->font().pixelSize(), 19);
@@ -70,20 +66,17 @@ private slots:
         QVERIFY2(label->x() + textWidth <= form_->width(), "caption runs past the window");
     }
 
-    void contactIsAnExampleAddress()
-    {
+    void contactIsAnExampleAddress() {
         static const QRegularExpression mail(QStringLiteral("^[a-z0-9.-]+@example\\.org$"));
         QVERIFY(mail.match(form_->Label5->text()).hasMatch());
     }
 
-    void icon()
-    {
+    void icon() {
         QCOMPARE(form_->Image1->pos(), QPoint(96, 40));
         QCOMPARE(form_->Image1->pixmap().size(), QSize(48, 48));
     }
 
-    void closingHides()
-    {
+    void closingHides() {
         QPointer<TForm4> guard(form_);
         form_->show();
         QVERIFY(form_->close());
@@ -94,8 +87,7 @@ private slots:
         QVERIFY(form_->isVisible());
     }
 
-    void escapeCloses()
-    {
+    void escapeCloses() {
         form_->show();
         QApplication::setActiveWindow(form_);
         QVERIFY(QTest::qWaitForWindowActive(form_));
@@ -103,8 +95,7 @@ private slots:
         QVERIFY(form_->isHidden());
     }
 
-    void spokenNames()
-    {
+    void spokenNames() {
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("О программе"));
         QCOMPARE(QAccessible::queryAccessibleInterface(form_->Label1)->text(QAccessible::Name),

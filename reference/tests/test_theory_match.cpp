@@ -56,31 +56,36 @@ private slots:
     void windowOpensAtThePassage();
 };
 
-void TheoryMatchTest::stems_data()
-{
+void TheoryMatchTest::stems_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("same");
-    QTest::newRow("закон, законы") << "закон" << "Законы" << true;
-    QTest::newRow("тождества, тождество") << "тождества" << "тождество" << true;
-    QTest::newRow("противоречащим, противоречия") << "противоречащим" << "противоречия" << true;
-    QTest::newRow("противоречащим, противоположным") << "противоречащим" << "противоположным" << false;
-    QTest::newRow("суждения, суждениями") << "суждения" << "суждениями" << true;
-    QTest::newRow("ё as е") << "исключённого" << "исключенного" << true;
-    QTest::newRow("мысль, мысли") << "мысль" << "мысли" << true;
-    QTest::newRow("four letters stay whole") << "дано" << "дана" << false;
+    QTest::newRow("закон, законы") << "закон"
+                                   << "Законы" << true;
+    QTest::newRow("тождества, тождество") << "тождества"
+                                          << "тождество" << true;
+    QTest::newRow("противоречащим, противоречия") << "противоречащим"
+                                                  << "противоречия" << true;
+    QTest::newRow("противоречащим, противоположным") << "противоречащим"
+                                                     << "противоположным" << false;
+    QTest::newRow("суждения, суждениями") << "суждения"
+                                          << "суждениями" << true;
+    QTest::newRow("ё as е") << "исключённого"
+                            << "исключенного" << true;
+    QTest::newRow("мысль, мысли") << "мысль"
+                                  << "мысли" << true;
+    QTest::newRow("four letters stay whole") << "дано"
+                                             << "дана" << false;
 }
 
-void TheoryMatchTest::stems()
-{
+void TheoryMatchTest::stems() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(bool, same);
     QCOMPARE(theory::stem(a) == theory::stem(b), same);
 }
 
-void TheoryMatchTest::headings_data()
-{
+void TheoryMatchTest::headings_data() {
     QTest::addColumn<int>("line");
     QTest::addColumn<bool>("heading");
     QTest::newRow("first line") << 0 << true;
@@ -90,15 +95,13 @@ void TheoryMatchTest::headings_data()
     QTest::newRow("list item") << 17 << false;
 }
 
-void TheoryMatchTest::headings()
-{
+void TheoryMatchTest::headings() {
     QFETCH(int, line);
     QFETCH(bool, heading);
     QCOMPARE(theory::isHeading(kText, line), heading);
 }
 
-void TheoryMatchTest::passages_data()
-{
+void TheoryMatchTest::passages_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("line");
@@ -110,30 +113,28 @@ void TheoryMatchTest::passages_data()
     QTest::newRow("the answer outweighs the question")
         << "К каким суждениям применяется закон, о котором говорят «третьего не дано»?"
         << "Только к противоречащим суждениям" << 12;
-    QTest::newRow("no word in common") << "Что такое силлогизм?" << "Вывод" << -1;
-    QTest::newRow("nothing but stop words") << "Что это?" << "Это так" << -1;
+    QTest::newRow("no word in common") << "Что такое силлогизм?"
+                                       << "Вывод" << -1;
+    QTest::newRow("nothing but stop words") << "Что это?"
+                                            << "Это так" << -1;
 }
 
-void TheoryMatchTest::passages()
-{
+void TheoryMatchTest::passages() {
     QFETCH(QString, question);
     QFETCH(QString, answer);
     QFETCH(int, line);
     QCOMPARE(theory::passageLine(kText, question, answer), line);
 }
 
-void TheoryMatchTest::windowOpensAtThePassage()
-{
+void TheoryMatchTest::windowOpensAtThePassage() {
     QTemporaryDir dir;
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
     QStringList text;
     // Enough text around the passage that it has to be scrolled to the top.
-    for (int i = 0; i < 300; ++i)
-        text << QStringLiteral("Строка вступления номер %1.").arg(i);
+    for (int i = 0; i < 300; ++i) text << QStringLiteral("Строка вступления номер %1.").arg(i);
     text << QString() << kText << QString();
-    for (int i = 0; i < 300; ++i)
-        text << QStringLiteral("Строка заключения номер %1.").arg(i);
+    for (int i = 0; i < 300; ++i) text << QStringLiteral("Строка заключения номер %1.").arg(i);
     {
         QFile f(QStringLiteral("ЛОГИКА_общая теория.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -24,36 +24,28 @@ const QString kFile = QString::fromUtf8(testsupport::kTheoryFile);
 
 // Ten sections of 60 lines under the contents' headings; section 1 has a
 // numbered line that begins like heading 2, and section 4 the word "ёмкий".
-QString theoryText(const QStringList& captions)
-{
+QString theoryText(const QStringList& captions) {
     QStringList lines{QStringLiteral("ЛОГИКА. ОБЩАЯ ТЕОРИЯ"), QString()};
     for (int s = 0; s < captions.size(); ++s) {
         lines << captions[s] << QString();
         for (int i = 1; i <= 60; ++i) {
-            if (s == 0 && i == 5)
-                lines << captions[1] + QStringLiteral(" — о них речь пойдёт во втором разделе.");
-            else if (s == 3 && i == 30)
-                lines << QStringLiteral("Ёмкий пример суждения.");
-            else
-                lines << QStringLiteral("Раздел %1, строка %2.").arg(s + 1).arg(i);
+            if (s == 0 && i == 5) lines << captions[1] + QStringLiteral(" — о них речь пойдёт во втором разделе.");
+            else if (s == 3 && i == 30) lines << QStringLiteral("Ёмкий пример суждения.");
+            else lines << QStringLiteral("Раздел %1, строка %2.").arg(s + 1).arg(i);
         }
     }
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void typeInto(QWidget* widget, const QString& text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+void typeInto(QWidget* widget, const QString& text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-QString lineAtTop(QPlainTextEdit* memo)
-{
+QString lineAtTop(QPlainTextEdit* memo) {
     return memo->cursorForPosition(QPoint(0, 0)).block().text();
 }
 
-QString lineOfCaret(QPlainTextEdit* memo)
-{
+QString lineOfCaret(QPlainTextEdit* memo) {
     return memo->textCursor().block().text();
 }
 
@@ -62,17 +54,14 @@ QString lineOfCaret(QPlainTextEdit* memo)
 class TheoryReaderTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         screenfit::installFontSubstitutes();
         TForm5 form;
-        for (QLabel* entry : form.contents())
-            captions_ << entry->text();
+        for (QLabel* entry : form.contents()) captions_ << entry->text();
         QCOMPARE(captions_.size(), 10);
     }
 
-    void init()
-    {
+    void init() {
         folder_ = std::make_unique<CurrentFolder>();
         QVERIFY(folder_->isValid());
         form_ = new TForm5;
@@ -87,14 +76,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form_->Memo1);
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         delete form_;
         folder_.reset();
     }
 
-    void contentsEntryJumpsToItsHeading_data()
-    {
+    void contentsEntryJumpsToItsHeading_data() {
         QTest::addColumn<int>("entry");
         QTest::addColumn<bool>("byKey");
         for (int i = 0; i < 10; ++i) {
@@ -102,8 +89,7 @@ private slots:
             QTest::addRow("%d by Enter", i + 1) << i << true;
         }
     }
-    void contentsEntryJumpsToItsHeading()
-    {
+    void contentsEntryJumpsToItsHeading() {
         QFETCH(int, entry);
         QFETCH(bool, byKey);
         QLabel* label = form_->contents()[size_t(entry)];
@@ -124,8 +110,7 @@ private slots:
         QVERIFY(!label->font().underline());
     }
 
-    void shippedTextHasEveryHeading()
-    {
+    void shippedTextHasEveryHeading() {
         QVERIFY(QFile::remove(kFile));
         QVERIFY(QFile::copy(QStringLiteral(TUTOR_DATA_DIR "/") + kFile, kFile));
         form_->close();
@@ -140,8 +125,7 @@ private slots:
         }
     }
 
-    void tabReachesTheEntriesInOrder()
-    {
+    void tabReachesTheEntriesInOrder() {
         // Tab types a tab in the text box; Ctrl+Tab leaves it.
         QTest::keyClick(form_->Memo1, Qt::Key_Tab, Qt::ControlModifier);
         for (QLabel* entry : form_->contents()) {
@@ -151,8 +135,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form_->Memo1);
     }
 
-    void entryWithoutItsHeadingStaysPut()
-    {
+    void entryWithoutItsHeadingStaysPut() {
         form_->Memo1->setPlainText(QStringLiteral("no headings here\nat all"));
         QTextCursor at = form_->Memo1->textCursor();
         at.setPosition(5);
@@ -161,14 +144,15 @@ private slots:
         QCOMPARE(form_->Memo1->textCursor().position(), 5);
     }
 
-    void find_data()
-    {
+    void find_data() {
         QTest::addColumn<QString>("needle");
         QTest::addColumn<QStringList>("keys");  // N: Enter, F3: F3, P: Shift+F3, B: Shift+Enter
         QTest::addColumn<QString>("line");      // where the match is; empty: none
         QTest::addColumn<QString>("selected");
-        QTest::newRow("first as typed") << "строка 7." << QStringList{} << "Раздел 1, строка 7." << "строка 7.";
-        QTest::newRow("Enter goes on") << "строка 7." << QStringList{"N"} << "Раздел 2, строка 7." << "строка 7.";
+        QTest::newRow("first as typed") << "строка 7." << QStringList{} << "Раздел 1, строка 7."
+                                        << "строка 7.";
+        QTest::newRow("Enter goes on") << "строка 7." << QStringList{"N"} << "Раздел 2, строка 7."
+                                       << "строка 7.";
         QTest::newRow("F3 goes on") << "строка 7." << QStringList{"F3", "F3"} << "Раздел 3, строка 7."
                                     << "строка 7.";
         QTest::newRow("Shift+F3 goes back") << "строка 7." << QStringList{"F3", "F3", "P"} << "Раздел 2, строка 7."
@@ -177,18 +161,21 @@ private slots:
                                                << "строка 7.";
         QTest::newRow("back from the first wraps") << "строка 7." << QStringList{"P"} << "Раздел 10, строка 7."
                                                    << "строка 7.";
-        QTest::newRow("past the last wraps") << "раздел 10, строка 60" << QStringList{"N"}
-                                             << "Раздел 10, строка 60." << "Раздел 10, строка 60";
+        QTest::newRow("past the last wraps") << "раздел 10, строка 60" << QStringList{"N"} << "Раздел 10, строка 60."
+                                             << "Раздел 10, строка 60";
         QTest::newRow("any case") << "РАЗДЕЛ 3, СТРОКА 1." << QStringList{} << "Раздел 3, строка 1."
                                   << "Раздел 3, строка 1.";
-        QTest::newRow("е finds ё") << "емкий" << QStringList{} << "Ёмкий пример суждения." << "Ёмкий";
-        QTest::newRow("ё finds е") << "пойдет" << QStringList{} << captions_[1] + " — о них речь пойдёт во втором разделе."
+        QTest::newRow("е finds ё") << "емкий" << QStringList{} << "Ёмкий пример суждения."
+                                   << "Ёмкий";
+        QTest::newRow("ё finds е") << "пойдет" << QStringList{}
+                                   << captions_[1] + " — о них речь пойдёт во втором разделе."
                                    << "пойдёт";
-        QTest::newRow("pattern characters are plain") << "(1" << QStringList{} << "" << "";
-        QTest::newRow("none") << "щука" << QStringList{"N", "P"} << "" << "";
+        QTest::newRow("pattern characters are plain") << "(1" << QStringList{} << ""
+                                                      << "";
+        QTest::newRow("none") << "щука" << QStringList{"N", "P"} << ""
+                              << "";
     }
-    void find()
-    {
+    void find() {
         QFETCH(QString, needle);
         QFETCH(QStringList, keys);
         QFETCH(QString, line);
@@ -206,14 +193,10 @@ private slots:
         QCOMPARE(form_->Edit1->text(), needle);
         for (const QString& key : keys) {
             QWidget* target = QApplication::focusWidget();
-            if (key == "N")
-                QTest::keyClick(target, Qt::Key_Return);
-            else if (key == "B")
-                QTest::keyClick(target, Qt::Key_Return, Qt::ShiftModifier);
-            else if (key == "F3")
-                QTest::keyClick(target, Qt::Key_F3);
-            else
-                QTest::keyClick(target, Qt::Key_F3, Qt::ShiftModifier);
+            if (key == "N") QTest::keyClick(target, Qt::Key_Return);
+            else if (key == "B") QTest::keyClick(target, Qt::Key_Return, Qt::ShiftModifier);
+            else if (key == "F3") QTest::keyClick(target, Qt::Key_F3);
+            else QTest::keyClick(target, Qt::Key_F3, Qt::ShiftModifier);
         }
         const QTextCursor now = form_->Memo1->textCursor();
         if (line.isEmpty()) {
@@ -230,8 +213,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form_->Edit1);
     }
 
-    void escapeClosesTheFindField()
-    {
+    void escapeClosesTheFindField() {
         const QRect box = form_->Memo1->geometry();
         QTest::keyClick(form_->Memo1, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(form_->Edit1->isVisible());
@@ -251,8 +233,7 @@ private slots:
         QVERIFY(form_->isVisible());
     }
 
-    void zoomByKeys_data()
-    {
+    void zoomByKeys_data() {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("pixels");
         const int in = Qt::Key_Plus, eq = Qt::Key_Equal, out = Qt::Key_Minus, reset = Qt::Key_0;
@@ -265,23 +246,20 @@ private slots:
         QList<int> many(30, in);
         QTest::newRow("largest") << many << 47;
     }
-    void zoomByKeys()
-    {
+    void zoomByKeys() {
         QFETCH(QList<int>, keys);
         QFETCH(int, pixels);
-        for (int key : keys)
-            QTest::keyClick(form_->Memo1, Qt::Key(key), Qt::ControlModifier);
+        for (int key : keys) QTest::keyClick(form_->Memo1, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(form_->Memo1->font().pixelSize(), pixels);
         QCOMPARE(QFontInfo(form_->Memo1->font()).pixelSize(), pixels);
-        if (pixels == 11)
-            QCOMPARE(form_->Memo1->font(), form_->font());
+        if (pixels == 11) QCOMPARE(form_->Memo1->font(), form_->font());
         // Only the text box: the contents keep their size.
         QCOMPARE(form_->contents()[0]->font().pixelSize(), 16);
-        QCOMPARE(form_->Memo1->toPlainText(), theoryText(captions_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(form_->Memo1->toPlainText(),
+                 theoryText(captions_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
-    void zoomByWheel()
-    {
+    void zoomByWheel() {
         auto wheel = [this](int delta, Qt::KeyboardModifiers modifiers) {
             const QPointF at(50, 50);
             QWheelEvent e(at, form_->Memo1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -305,8 +283,7 @@ private slots:
         QCOMPARE(form_->Memo1->font().pixelSize(), 11);
     }
 
-    void zoomKeepsTheLineAtTheTop()
-    {
+    void zoomKeepsTheLineAtTheTop() {
         QTest::mouseClick(form_->contents()[4], Qt::LeftButton);
         QCOMPARE(lineAtTop(form_->Memo1), captions_[4]);
         QTest::keyClick(form_->Memo1, Qt::Key_Plus, Qt::ControlModifier);

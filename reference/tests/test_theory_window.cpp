@@ -41,19 +41,16 @@ public:
         bool formVisible = false;
     };
 
-    explicit ModalWatcher(QWidget* form) : form_(form)
-    {
+    explicit ModalWatcher(QWidget* form) : form_(form) {
         connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
         timer_.start(10);
     }
     QList<Seen> seen;
 
 private:
-    void poll()
-    {
+    void poll() {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
-            return;
+        if (!w || !w->isVisible()) return;
         Seen s;
         s.title = w->windowTitle();
         s.formVisible = form_ && form_->isVisible();
@@ -72,18 +69,15 @@ private:
     QTimer timer_;
 };
 
-void writeFile(const QByteArray& bytes)
-{
+void writeFile(const QByteArray& bytes) {
     QFile f(kFile);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-QByteArray manyLines(int count, const QByteArray& word)
-{
+QByteArray manyLines(int count, const QByteArray& word) {
     QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += word + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < count; ++i) bytes += word + QByteArray::number(i) + "\r\n";
     return bytes;
 }
 
@@ -94,35 +88,31 @@ class TheoryWindowTest : public QObject {
 private slots:
     void initTestCase() { screenfit::installFontSubstitutes(); }
 
-    void init()
-    {
+    void init() {
         folder_ = std::make_unique<CurrentFolder>();
         QVERIFY(folder_->isValid());
         form_ = new TForm5;
         watcher_ = std::make_unique<ModalWatcher>(form_);
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         watcher_.reset();
         delete form_;
         folder_.reset();
     }
 
-    void contentsEntries_data()
-    {
+    void contentsEntries_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("top");
-        const char* names[] = {"Label1", "Label2", "Label3", "Label4", "Label7",
+        const char* names[] = {"Label1", "Label2", "Label3", "Label4",  "Label7",
                                "Label8", "Label9", "Label6", "Label10", "Label5"};
         for (int i = 0; i < 10; ++i) {
-            QTest::newRow(names[i]) << QString::fromLatin1(names[i]) << QString::fromUtf8(testsupport::kTheoryHeadings[i])
-                                    << 64 + 40 * i;
+            QTest::newRow(names[i]) << QString::fromLatin1(names[i])
+                                    << QString::fromUtf8(testsupport::kTheoryHeadings[i]) << 64 + 40 * i;
         }
     }
-    void contentsEntries()
-    {
+    void contentsEntries() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(int, top);
@@ -139,8 +129,7 @@ private slots:
         QVERIFY2(label->fontMetrics().horizontalAdvance(caption) <= label->width(), "caption clipped");
     }
 
-    void decorationAndHeading()
-    {
+    void decorationAndHeading() {
         form_->show();
         QCOMPARE(form_->Label11->text(), QStringLiteral("Содержание :"));
         QCOMPARE(form_->Label11->pos(), QPoint(16, 24));
@@ -158,8 +147,7 @@ private slots:
         QCOMPARE(form_->Image1->pixmap().size(), QSize(48, 48));
     }
 
-    void windowAndBox()
-    {
+    void windowAndBox() {
         QCOMPARE(form_->windowTitle(), QStringLiteral("Теория"));
         QVERIFY(!form_->windowIcon().isNull());
         // MS Sans Serif, resolved once to the face installed in its place.
@@ -182,18 +170,16 @@ private slots:
         // Besides the text box, only the contents entries (by Tab) and the
         // find field take the focus.
         for (QWidget* w : form_->findChildren<QWidget*>()) {
-            if (w == memo || memo->isAncestorOf(w) || w == form_->Edit1 || form_->Edit1->isAncestorOf(w))
-                continue;
+            if (w == memo || memo->isAncestorOf(w) || w == form_->Edit1 || form_->Edit1->isAncestorOf(w)) continue;
             auto* label = qobject_cast<QLabel*>(w);
-            const bool entry = label && std::find(form_->contents().begin(), form_->contents().end(), label)
-                                            != form_->contents().end();
+            const bool entry = label && std::find(form_->contents().begin(), form_->contents().end(), label) !=
+                                            form_->contents().end();
             QCOMPARE(w->focusPolicy(), entry ? Qt::TabFocus : Qt::NoFocus);
         }
         QVERIFY(form_->Edit1->isHidden());
     }
 
-    void restoredFromMaximisedTakesItsPlace()
-    {
+    void restoredFromMaximisedTakesItsPlace() {
         form_->show();
         const QSize screen = form_->screen()->availableGeometry().size();
         QVERIFY(QTest::qWaitFor([&] { return form_->frameGeometry().size() == screen; }, 2000));
@@ -201,9 +187,9 @@ private slots:
         for (int restore = 1; restore <= 2; ++restore) {
             form_->showNormal();
             // The restored size is the outer size, frame included.
-            QVERIFY(QTest::qWaitFor([&] {
-                return form_->pos() == QPoint(345, 164) && form_->frameGeometry().size() == QSize(827, 642);
-            }, 2000));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return form_->pos() == QPoint(345, 164) && form_->frameGeometry().size() == QSize(827, 642); },
+                2000));
             QVERIFY2(form_->size() != form_->frameGeometry().size(), "the test platform draws no frame");
             QCOMPARE(wm.restores, restore);
             // Dragged by the student, and left there.
@@ -218,15 +204,13 @@ private slots:
         }
     }
 
-    void missingFileShowsMemo1()
-    {
+    void missingFileShowsMemo1() {
         form_->show();
         QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("Memo1"));
         QVERIFY(watcher_->seen.isEmpty());
     }
 
-    void folderCountsAsMissing()
-    {
+    void folderCountsAsMissing() {
         QVERIFY(QDir().mkdir(kFile));
         form_->show();
         QVERIFY(form_->isVisible());
@@ -234,8 +218,7 @@ private slots:
         QVERIFY(watcher_->seen.isEmpty());
     }
 
-    void loadsFileAsWindows1251Lines()
-    {
+    void loadsFileAsWindows1251Lines() {
         // "Логика" CR LF, blank line, Ctrl+Z kept, lone CR, LF, text after NUL dropped.
         static const char bytes[] = "\xCB\xEE\xE3\xE8\xEA\xE0\r\n\r\na\x1A\rb\nc\0hidden";
         writeFile(QByteArray(bytes, sizeof bytes - 1));
@@ -243,8 +226,7 @@ private slots:
         QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("Логика\n\na\x1A\nb\nc"));
     }
 
-    void editCloseReopenShowsFileText()
-    {
+    void editCloseReopenShowsFileText() {
         writeFile("first\r\nsecond\r\n");
         form_->show();
         QTest::keyClicks(form_->Memo1, "typed ");
@@ -256,8 +238,7 @@ private slots:
         QCOMPARE(form_->Memo1->textCursor().position(), 0);
     }
 
-    void unchangedFileKeepsScrollAndCaret_data()
-    {
+    void unchangedFileKeepsScrollAndCaret_data() {
         QTest::addColumn<QByteArray>("word");
         QTest::addColumn<bool>("typeAndDelete");
         QTest::newRow("no edit") << QByteArray("line ") << false;
@@ -265,8 +246,7 @@ private slots:
         // Windows-1251 0xA0: read back through toPlainText() it would be a space.
         QTest::newRow("typed and deleted, no-break space") << QByteArray("line\xA0") << true;
     }
-    void unchangedFileKeepsScrollAndCaret()
-    {
+    void unchangedFileKeepsScrollAndCaret() {
         QFETCH(QByteArray, word);
         QFETCH(bool, typeAndDelete);
         writeFile(manyLines(400, word));
@@ -288,8 +268,7 @@ private slots:
         QCOMPARE(form_->Memo1->textCursor().position(), 1234);
     }
 
-    void changedFileReplacesTextAtTheTop()
-    {
+    void changedFileReplacesTextAtTheTop() {
         writeFile(manyLines(400, "old "));
         form_->show();
         form_->Memo1->verticalScrollBar()->setValue(100);
@@ -301,8 +280,7 @@ private slots:
         QCOMPARE(form_->Memo1->textCursor().position(), 0);
     }
 
-    void removedFileKeepsEarlierText()
-    {
+    void removedFileKeepsEarlierText() {
         writeFile("kept");
         form_->show();
         form_->close();
@@ -311,8 +289,7 @@ private slots:
         QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("kept"));
     }
 
-    void showWhileShownDoesNotReload()
-    {
+    void showWhileShownDoesNotReload() {
         writeFile("before");
         form_->show();
         writeFile("after");
@@ -320,8 +297,7 @@ private slots:
         QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("before"));
     }
 
-    void unopenableFileShowsErrorBoxThenWindow()
-    {
+    void unopenableFileShowsErrorBoxThenWindow() {
         // Opening a bound UNIX-domain socket fails with ENXIO, also for root.
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         QVERIFY(fd >= 0);
@@ -338,8 +314,9 @@ private slots:
         QCOMPARE(box.title, appkit::applicationTitle());
         QCOMPARE(box.icon, QMessageBox::Critical);
         const QString path = QDir::current().absoluteFilePath(kFile);
-        QCOMPARE(box.text, QStringLiteral("Cannot open file \"%1\". %2.")
-                               .arg(path, QString::fromLocal8Bit(std::strerror(ENXIO))));
+        QCOMPARE(
+            box.text,
+            QStringLiteral("Cannot open file \"%1\". %2.").arg(path, QString::fromLocal8Bit(std::strerror(ENXIO))));
         QVERIFY2(!box.formVisible, "the error box comes before the window");
         QVERIFY(form_->isVisible());
         QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("Memo1"));

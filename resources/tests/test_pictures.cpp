@@ -6,8 +6,7 @@
 class PicturesTest : public QObject {
     Q_OBJECT
 private slots:
-    void loadsFromResource_data()
-    {
+    void loadsFromResource_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("format");
         QTest::addColumn<QSize>("size");
@@ -16,8 +15,7 @@ private slots:
         QTest::newRow("background") << ":/background.jpg" << QByteArray("jpeg") << QSize(1280, 800);
         QTest::newRow("diagram") << ":/diagram.png" << QByteArray("png") << QSize(255, 308);
     }
-    void loadsFromResource()
-    {
+    void loadsFromResource() {
         QFETCH(QString, path);
         QFETCH(QByteArray, format);
         QFETCH(QSize, size);

@@ -5,18 +5,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
 #include "core/cp1251.h"
 #include "results/outputs.h"
 #include "results/tests/cli_run.h"
-#include "testsupport/cp1251.h"
-#include "testsupport/temp_dir.h"
 #include "results/text.h"
+#include "testsupport/cp1251.h"
 #include "testsupport/system.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 using namespace results_tests;
@@ -66,22 +66,29 @@ TEST_F(Cli, CsvOfSeveralFilesNamesTheFile) {
     EXPECT_EQ(r.out,
               "\xEF\xBB\xBF"
               "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка;Файл\r\n"
-              "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1;" + a + "\r\n"
-              "Петрова;Анна;Общий тест;«отлично»;5;30.12.2026;1;\"" + b + "\"\r\n"
-              "Сидоров;Олег;Общий тест;«хорошо»;4;30.12.2026;6;\"" + b + "\"\r\n");
+              "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1;" +
+                  a +
+                  "\r\n"
+                  "Петрова;Анна;Общий тест;«отлично»;5;30.12.2026;1;\"" +
+                  b +
+                  "\"\r\n"
+                  "Сидоров;Олег;Общий тест;«хорошо»;4;30.12.2026;6;\"" +
+                  b + "\"\r\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(Cli, Utf8LogGivesTheSameRowsAndSaysSo) {
-    std::string text = "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
-                       "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n";
+    std::string text =
+        "Протеститрованный: Иванов     Пётр\r\nНазвание теста: Общий тест\r\n"
+        "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n";
     for (std::string bom : {"", "\xEF\xBB\xBF"}) {
         std::string path = log("log.txt", bom + text);
         Outcome r = run({"--csv", path});
-        EXPECT_EQ(r.out, "\xEF\xBB\xBF"
-                         "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n"
-                         "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n");
+        EXPECT_EQ(r.out,
+                  "\xEF\xBB\xBF"
+                  "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n"
+                  "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n");
         EXPECT_EQ(r.err, path + ":0: файл сохранён в UTF-8, а не в Windows-1251; прочитан как UTF-8\n");
         EXPECT_EQ(r.status, 1);
     }
@@ -93,15 +100,17 @@ TEST_F(Cli, LogResavedAsUtf8ThenAppendedKeepsEveryRecord) {
     const std::string before = record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026") +
                                record("Петрова", "Анна", "Общий тест", "«отлично»", "30.12.2026");
     const std::string after = record("Сидоров", "Олег", "Понятие_Вариант№1", "«удовлетворительно»", "31.12.2026");
-    const std::string rows = "\xEF\xBB\xBF"
-                             "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n"
-                             "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n"
-                             "Петрова;Анна;Общий тест;«отлично»;5;30.12.2026;6\r\n"
-                             "Сидоров;Олег;Понятие_Вариант№1;«удовлетворительно»;3;31.12.2026;11\r\n";
+    const std::string rows =
+        "\xEF\xBB\xBF"
+        "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n"
+        "Иванов;Пётр;Общий тест;«хорошо»;4;30.12.2026;1\r\n"
+        "Петрова;Анна;Общий тест;«отлично»;5;30.12.2026;6\r\n"
+        "Сидоров;Олег;Понятие_Вариант№1;«удовлетворительно»;3;31.12.2026;11\r\n";
     for (std::string bom : {"", "\xEF\xBB\xBF"}) {
         const std::string path = log("log.txt", bom + fromCp1251(before) + after);
-        const std::string said = path + ":0: записей в UTF-8: 2, в Windows-1251: 1 (файл пересохранили в UTF-8, а "
-                                        "программа дописывает в Windows-1251); каждая прочитана в своей кодировке\n";
+        const std::string said = path +
+                                 ":0: записей в UTF-8: 2, в Windows-1251: 1 (файл пересохранили в UTF-8, а "
+                                 "программа дописывает в Windows-1251); каждая прочитана в своей кодировке\n";
         for (const char* mode : {"--csv", "--json"}) {
             Outcome r = run({mode, path});
             if (std::string(mode) == "--csv") EXPECT_EQ(r.out, rows);
@@ -114,8 +123,9 @@ TEST_F(Cli, LogResavedAsUtf8ThenAppendedKeepsEveryRecord) {
     const std::string path = log("log.txt", "\xEF\xBB\xBF" + before);
     Outcome r = run({"--csv", path});
     EXPECT_EQ(r.out, rows.substr(0, rows.find("Сидоров")));
-    EXPECT_EQ(r.err, path + ":0: файл начинается с метки UTF-8, а записи в нём в Windows-1251; прочитаны как "
-                            "Windows-1251\n");
+    EXPECT_EQ(r.err, path +
+                         ":0: файл начинается с метки UTF-8, а записи в нём в Windows-1251; прочитаны как "
+                         "Windows-1251\n");
 }
 
 // A FIFO at the log's path would wait for a writer for ever, and /dev/zero
@@ -134,10 +144,10 @@ TEST_F(Cli, OnlyRegularFilesAreRead) {
 // Every readable record comes out, and each skipped part is told by its lines.
 TEST_F(Cli, DamagedLogTellsWhatWasSkipped) {
     std::string torn = cp1251("Протеститрованный: Сидоров     Олег\r\nНазвание теста: Общий тест\r\n");
-    std::string path = log("log.txt", cp1251("Журнал 9 «Б»\r\n") +
-                                          record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026") + torn +
-                                          record("Петрова", "Анна", "Общий тест", "«отлично»", "30.12.2026") +
-                                          torn + cp1251("Оценка за"));
+    std::string path =
+        log("log.txt", cp1251("Журнал 9 «Б»\r\n") + record("Иванов", "Пётр", "Общий тест", "«хорошо»", "30.12.2026") +
+                           torn + record("Петрова", "Анна", "Общий тест", "«отлично»", "30.12.2026") + torn +
+                           cp1251("Оценка за"));
     Outcome r = run({path});
     EXPECT_EQ(r.out,
               "№  Фамилия  Имя   Тест        Оценка     Дата\n"
@@ -145,9 +155,9 @@ TEST_F(Cli, DamagedLogTellsWhatWasSkipped) {
               "1  Иванов   Пётр  Общий тест  «хорошо»   30.12.2026\n"
               "2  Петрова  Анна  Общий тест  «отлично»  30.12.2026\n");
     EXPECT_EQ(r.err,
-              path + ":1: строка не входит ни в одну запись и пропущена\n" +
-              path + ":7: запись не закончена: на месте строки «Оценка за тест:» строка 9; пропущены строки 7–8\n" +
-              path + ":14: запись не закончена: на месте строки «Оценка за тест:» строка 16; пропущены строки 14–16\n");
+              path + ":1: строка не входит ни в одну запись и пропущена\n" + path +
+                  ":7: запись не закончена: на месте строки «Оценка за тест:» строка 9; пропущены строки 7–8\n" + path +
+                  ":14: запись не закончена: на месте строки «Оценка за тест:» строка 16; пропущены строки 14–16\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -156,7 +166,8 @@ TEST_F(Cli, TableKeepsControlCharactersOffTheTerminal) {
     Outcome r = run({path});
     EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
-    EXPECT_NE(r.out.find("Ив\xEF\xBF\xBD[2Jанов  Пётр  Общий тест  «хорошо»  30.12\xEF\xBF\xBD" "2026\n"),
+    EXPECT_NE(r.out.find("Ив\xEF\xBF\xBD[2Jанов  Пётр  Общий тест  «хорошо»  30.12\xEF\xBF\xBD"
+                         "2026\n"),
               std::string::npos)
         << r.out;
 }
@@ -171,9 +182,14 @@ TEST_F(Cli, LatestKeepsTheLastRecordOfEachStudentAndTest) {
     EXPECT_EQ(r.out,
               "\xEF\xBB\xBF"
               "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка;Файл\r\n"
-              "Иванов;Пётр;Понятие_Вариант№1;«хорошо»;4;28.12.2026;6;" + a + "\r\n"
-              "Иванов;Павел;Общий тест;«хорошо»;4;28.12.2026;11;" + a + "\r\n"
-              "Иванов;Пётр;Общий тест;«отлично»;5;30.12.2026;6;" + b + "\r\n");
+              "Иванов;Пётр;Понятие_Вариант№1;«хорошо»;4;28.12.2026;6;" +
+                  a +
+                  "\r\n"
+                  "Иванов;Павел;Общий тест;«хорошо»;4;28.12.2026;11;" +
+                  a +
+                  "\r\n"
+                  "Иванов;Пётр;Общий тест;«отлично»;5;30.12.2026;6;" +
+                  b + "\r\n");
     EXPECT_EQ(r.status, 0);
 }
 
@@ -185,25 +201,31 @@ TEST_F(Cli, Summary) {
                                           record("Д", "Д", "Суждение_Вариант№2", "зачёт", "1") +
                                           record("Е", "Е", "Понятие_Вариант№1", "незачёт", "1"));
     Outcome csv = run({"--summary", "--csv", path});
-    EXPECT_EQ(csv.out, "\xEF\xBB\xBF"
-                       "Тест;Отлично;Хорошо;Удовлетворительно;Неудовлетворительно;Без отметки;Всего;Средняя отметка\r\n"
-                       "Общий тест;2;0;1;0;0;3;4,33\r\n"
-                       "Суждение_Вариант№2;0;1;0;0;1;2;4,00\r\n"
-                       "Понятие_Вариант№1;0;0;0;0;1;1;\r\n");
+    EXPECT_EQ(csv.out,
+              "\xEF\xBB\xBF"
+              "Тест;Отлично;Хорошо;Удовлетворительно;Неудовлетворительно;Без отметки;Всего;Средняя отметка\r\n"
+              "Общий тест;2;0;1;0;0;3;4,33\r\n"
+              "Суждение_Вариант№2;0;1;0;0;1;2;4,00\r\n"
+              "Понятие_Вариант№1;0;0;0;0;1;1;\r\n");
     EXPECT_EQ(csv.status, 1);
     Outcome table = run({"--summary", path});
     EXPECT_EQ(table.out,
-              "Тест                Отлично  Хорошо  Удовлетворительно  Неудовлетворительно  Без отметки  Всего  Средняя отметка\n"
-              "──────────────────  ───────  ──────  ─────────────────  ───────────────────  ───────────  ─────  ───────────────\n"
-              "Общий тест                2       0                  1                    0            0      3             4,33\n"
-              "Суждение_Вариант№2        0       1                  0                    0            1      2             4,00\n"
-              "Понятие_Вариант№1         0       0                  0                    0            1      1                —\n");
+              "Тест                Отлично  Хорошо  Удовлетворительно  Неудовлетворительно  Без отметки  Всего  "
+              "Средняя отметка\n"
+              "──────────────────  ───────  ──────  ─────────────────  ───────────────────  ───────────  ─────  "
+              "───────────────\n"
+              "Общий тест                2       0                  1                    0            0      3         "
+              "    4,33\n"
+              "Суждение_Вариант№2        0       1                  0                    0            1      2         "
+              "    4,00\n"
+              "Понятие_Вариант№1         0       0                  0                    0            1      1         "
+              "       —\n");
 }
 
 TEST_F(Cli, Json) {
-    std::string path = log("log.txt", record("О\"Нил", "Анна", "Общий тест", "«хорошо»", "30.12.2026") +
-                                          record("Ким", "Ли", "Общий тест", "пять", "30.12.2026") +
-                                          cp1251("лишняя строка\r\n"));
+    std::string path =
+        log("log.txt", record("О\"Нил", "Анна", "Общий тест", "«хорошо»", "30.12.2026") +
+                           record("Ким", "Ли", "Общий тест", "пять", "30.12.2026") + cp1251("лишняя строка\r\n"));
     Outcome r = run({"--json", path});
     QJsonParseError error;
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
@@ -225,7 +247,8 @@ TEST_F(Cli, Json) {
     EXPECT_EQ(problems[0].toObject()["line"].toInt(), 8);
     EXPECT_EQ(problems[1].toObject()["line"].toInt(), 11);
     EXPECT_EQ(problems[1].toObject()["file"].toString(), QString::fromStdString(path));
-    EXPECT_EQ(problems[1].toObject()["message"].toString(), QString::fromUtf8("строка не входит ни в одну запись и пропущена"));
+    EXPECT_EQ(problems[1].toObject()["message"].toString(),
+              QString::fromUtf8("строка не входит ни в одну запись и пропущена"));
     EXPECT_EQ(r.status, 1);
 
     Outcome s = run({"--json", "--summary", path});
@@ -245,7 +268,9 @@ TEST_F(Cli, Json) {
 
 TEST_F(Cli, EmptyLogIsAHeaderOnly) {
     Outcome r = run({"--csv", log("log.txt", "")});
-    EXPECT_EQ(r.out, "\xEF\xBB\xBF" "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n");
+    EXPECT_EQ(r.out,
+              "\xEF\xBB\xBF"
+              "Фамилия;Имя;Тест;Оценка;Отметка;Дата;Строка\r\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
@@ -278,7 +303,9 @@ public:
         if (const char* was = std::getenv(name)) was_ = was;
         tutor::testutil::sys::setEnvironment(name, value);
     }
-    ~Env() { was_ ? tutor::testutil::sys::setEnvironment(name_, *was_) : tutor::testutil::sys::unsetEnvironment(name_); }
+    ~Env() {
+        was_ ? tutor::testutil::sys::setEnvironment(name_, *was_) : tutor::testutil::sys::unsetEnvironment(name_);
+    }
 
 private:
     const char* name_;
@@ -318,8 +345,9 @@ TEST_F(Cli, DefaultLog) {
     EXPECT_EQ(work.out.substr(work.out.find("\r\n") + 2), row);
     EXPECT_EQ(work.err, "");
     EXPECT_EQ(work.status, 0);
-    const std::string note = "logic-results: в текущей папке нет журнала «Тесты/Список тестированных.txt»; читается "
-                             "журнал программы: ";
+    const std::string note =
+        "logic-results: в текущей папке нет журнала «Тесты/Список тестированных.txt»; читается "
+        "журнал программы: ";
     EXPECT_EQ(user.out.substr(user.out.find("\r\n") + 2), row);
     EXPECT_EQ(user.err, note + xdg + "/logic-tutor/Тесты/Список тестированных.txt\n");
     EXPECT_EQ(user.status, 0);
@@ -358,14 +386,16 @@ TEST_F(Cli, Filters) {
         Outcome r = run(args);
         std::vector<std::string> lines;
         std::istringstream rows(r.out.substr(r.out.find("\r\n") + 2));
-        for (std::string row; std::getline(rows, row);) lines.push_back(row.substr(row.rfind(';') + 1, row.size() - row.rfind(';') - 2));
+        for (std::string row; std::getline(rows, row);)
+            lines.push_back(row.substr(row.rfind(';') + 1, row.size() - row.rfind(';') - 2));
         EXPECT_EQ(lines, c.lines) << c.args.front();
         EXPECT_EQ(r.status, 0) << r.err;
     }
     // A date that cannot be read is outside any range, and said once.
     Outcome dated = run({"--from=01.01.2026", path});
-    EXPECT_EQ(dated.err, "logic-results: записей, дату которых не удалось прочитать, вне отбора по датам: 1 (первая — " +
-                             path + ":21, «вчера»)\n");
+    EXPECT_EQ(dated.err,
+              "logic-results: записей, дату которых не удалось прочитать, вне отбора по датам: 1 (первая — " + path +
+                  ":21, «вчера»)\n");
     Outcome summary = run({"--summary", "--json", "--test=Общий тест", path});
     EXPECT_NE(summary.out.find("\"records\":3"), std::string::npos) << summary.out;
     for (const char* bad : {"--from=30.12", "--to=2026-13-01", "--from=вчера"}) {

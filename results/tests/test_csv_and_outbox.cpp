@@ -8,10 +8,10 @@
 
 #include "core/outbox.h"
 #include "core/tests/state_home.h"
-#include "testsupport/cp1251.h"
-#include "testsupport/temp_dir.h"
 #include "results/outputs.h"
 #include "results/tests/cli_run.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 using namespace results_tests;
@@ -41,8 +41,9 @@ TEST(CsvFormulas, FieldsThatWouldRunAreMadeText) {
     // A tab or CR at the start is kept out of the log by the program, but a
     // hand-edited log may hold one.
     TempDir dir;
-    const std::string tabbed = cp1251("Протеститрованный: Иванов     Анна\r\nНазвание теста: \tT\r\n"
-                                      "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n");
+    const std::string tabbed = cp1251(
+        "Протеститрованный: Иванов     Анна\r\nНазвание теста: \tT\r\n"
+        "Оценка за тест: «хорошо»\r\nДата сдачи: 30.12.2026\r\n\r\n");
     const Outcome r = run({"--csv", dir.write("log.txt", tabbed)});
     EXPECT_NE(r.out.find(";'\tT;"), std::string::npos) << r.out;
 }
@@ -79,9 +80,7 @@ TEST(Waiting, AnUnreadableOutboxFileIsTold) {
     const std::string log = dir.write("log.txt", "");
     outbox.keep(log, record("Петров", "Олег", "Общий тест"));  // makes the folder
     const std::string bad = outbox.folder() + "/999999999999.record";
-    {
-        std::ofstream(bad) << "logic-tutor outbox 1\n";
-    }
+    { std::ofstream(bad) << "logic-tutor outbox 1\n"; }
     const Outcome r = run({dir.write("empty.txt", "")});
     EXPECT_NE(r.err.find(outbox.folder() + ":0: в папке неотправленных записей этого компьютера есть файлы, "
                                            "которые не читаются: 1"),

@@ -2,6 +2,7 @@
 // names stay text, and each chart has one bar per grade present.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QColor>
 #include <QImage>
 #include <QProcess>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 #include "results/outputs.h"
@@ -28,10 +28,16 @@ namespace {
 // Runs Chromium on the page with a fresh profile and no network services;
 // returns its standard output.
 QByteArray chromium(const TempDir& dir, const QStringList& what) {
-    QStringList args = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    QStringList args = {"--headless",
+                        "--disable-gpu",
+                        "--disable-quic",
+                        "--no-first-run",
+                        "--disable-background-networking",
+                        "--disable-component-update",
+                        "--disable-sync",
                         "--disable-dev-shm-usage",  // containers have a small /dev/shm
-                        "--hide-scrollbars", "--force-device-scale-factor=1",
+                        "--hide-scrollbars",
+                        "--force-device-scale-factor=1",
                         "--user-data-dir=" + QString::fromStdString(dir / "profile")};
     if (::geteuid() == 0) args << "--no-sandbox";  // Chromium refuses root otherwise
     args << what << QString::fromStdString("file://" + (dir / "page.html"));
@@ -84,14 +90,14 @@ class Page : public ::testing::Test {
 protected:
     void SetUp() override {
         // Общий тест: two 5s, a 4, a 2. Понятие: a 3, a 5 and a grade off the scale.
-        std::string log = dir.write(
-            "log.txt", record("<b>Иванов</b>", "Пётр & Ко", "Общий тест", "«отлично»") +
-                           record("Петрова", "Анна", "Общий тест", "«хорошо»") +
-                           record("Сидоров", "Олег", "Понятие_Вариант№1", "«удовлетворительно»") +
-                           record("Ким", "Ли", "Общий тест", "«отлично»") +
-                           record("Орлова", "Ирина", "Общий тест", "«неудовлетворительно»") +
-                           record("Ким", "Ли", "Понятие_Вариант№1", "пять") +
-                           record("Петрова", "Анна", "Понятие_Вариант№1", "«отлично»"));
+        std::string log =
+            dir.write("log.txt", record("<b>Иванов</b>", "Пётр & Ко", "Общий тест", "«отлично»") +
+                                     record("Петрова", "Анна", "Общий тест", "«хорошо»") +
+                                     record("Сидоров", "Олег", "Понятие_Вариант№1", "«удовлетворительно»") +
+                                     record("Ким", "Ли", "Общий тест", "«отлично»") +
+                                     record("Орлова", "Ирина", "Общий тест", "«неудовлетворительно»") +
+                                     record("Ким", "Ли", "Понятие_Вариант№1", "пять") +
+                                     record("Петрова", "Анна", "Понятие_Вариант№1", "«отлично»"));
         std::ostringstream out, err;
         status = results::RunCli({"--html", dir / "page.html", log}, out, err);
     }
@@ -120,8 +126,10 @@ TEST_F(Page, OneBarPerGradePresent) {
     QImage shot(QString::fromStdString(dir / "shot.png"));
     ASSERT_FALSE(shot.isNull());
     // Bar colours by mark; 0 is a grade off the scale.
-    const std::map<int, QRgb> colours = {{5, qRgb(0x2e, 0x7d, 0x32)}, {4, qRgb(0x15, 0x65, 0xc0)},
-                                         {3, qRgb(0xf9, 0xa8, 0x25)}, {2, qRgb(0xc6, 0x28, 0x28)},
+    const std::map<int, QRgb> colours = {{5, qRgb(0x2e, 0x7d, 0x32)},
+                                         {4, qRgb(0x15, 0x65, 0xc0)},
+                                         {3, qRgb(0xf9, 0xa8, 0x25)},
+                                         {2, qRgb(0xc6, 0x28, 0x28)},
                                          {0, qRgb(0x6a, 0x1b, 0x9a)}};
     // Общий тест: two 5s (the full 120 px), a 4 and a 2 at half; Понятие: one
     // of each, all full.
@@ -157,11 +165,11 @@ protected:
         const std::string folder = "кабинет-12-компьютер-ученика-номер-семь-журнал-за-первое-полугодие";
         std::filesystem::create_directories(dir / folder);
         std::vector<std::string> logs;
-        for (const char* name : {"первый-журнал-результатов-тестирования.txt", "второй-журнал-результатов-тестирования.txt"})
-            logs.push_back(dir.write(folder + "/" + name,
-                                     record("Константинопольская", "Александра-Виктория", "Суждение_Вариант№2",
-                                            "«неудовлетворительно»") +
-                                         record("Ким", "Ли", "Общий тест", "«отлично»")));
+        for (const char* name :
+             {"первый-журнал-результатов-тестирования.txt", "второй-журнал-результатов-тестирования.txt"})
+            logs.push_back(dir.write(folder + "/" + name, record("Константинопольская", "Александра-Виктория",
+                                                                 "Суждение_Вариант№2", "«неудовлетворительно»") +
+                                                              record("Ким", "Ли", "Общий тест", "«отлично»")));
         std::ostringstream out, err;
         status = results::RunCli({"--html", dir / "page.html", logs[0], logs[1]}, out, err);
     }
@@ -200,8 +208,8 @@ TEST(PageMarkup, PassesHtmlValidate) {
     const QString tool = QStringLiteral(TUTOR_HTML_VALIDATE);
     if (tool.isEmpty()) GTEST_SKIP() << "html-validate not installed (scripts/deps.sh tutor_html_validate)";
     TempDir dir;
-    const std::string a = dir.write("a.txt", record("<b>Иванов</b>", "Пётр & Ко", "Общий тест", "«отлично»") +
-                                                 cp1251("лишняя строка\r\n"));
+    const std::string a = dir.write(
+        "a.txt", record("<b>Иванов</b>", "Пётр & Ко", "Общий тест", "«отлично»") + cp1251("лишняя строка\r\n"));
     const std::string b = dir.write("b.txt", record("Ким", "Ли", "Понятие_Вариант№1", "пять"));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{a}, std::vector<std::string>{a, b}, std::vector<std::string>{"--summary", a, b}}) {

@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "core/answerslog.h"
-#include "testsupport/cp1251.h"
-#include "testsupport/temp_dir.h"
 #include "results/items.h"
 #include "results/outputs.h"
+#include "testsupport/cp1251.h"
+#include "testsupport/temp_dir.h"
 
 using namespace tutor::testutil;
 
@@ -170,8 +170,8 @@ TEST_F(Items, FiguresOfThreeStudentsAsExpected) {
     for (const Expected& e : expected) {
         const bool isTopic = e.statement != 0;
         SCOPED_TRACE(std::to_string(e.question) + "." + std::to_string(e.statement));
-        const QJsonObject item = find((isTopic ? top : gen)["questions"].toArray(), e.question,
-                                      e.statement < 0 ? 0 : e.statement);
+        const QJsonObject item =
+            find((isTopic ? top : gen)["questions"].toArray(), e.question, e.statement < 0 ? 0 : e.statement);
         ASSERT_FALSE(item.isEmpty());
         EXPECT_EQ(item["right"].toInt(), static_cast<int>(e.right));
         EXPECT_EQ(item["answered"].toInt(), static_cast<int>(e.answered));
@@ -214,7 +214,8 @@ TEST_F(Items, TableAndCsvCarryTheSameFigures) {
     const Outcome csv = run(with({"--items", "--latest", "--csv"}));
     ASSERT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n") + 2),
-              "\xEF\xBB\xBF" "Тест;Вопрос;Утверждение;Текст;Ответов;Верно;Доля верных;Различение;Верный вариант;"
+              "\xEF\xBB\xBF"
+              "Тест;Вопрос;Утверждение;Текст;Ответов;Верно;Доля верных;Различение;Верный вариант;"
               "Без ответа;Вариант 1;Вариант 2;Вариант 3;Замечания\r\n");
     EXPECT_NE(csv.out.find("\r\nОбщий тест;3;;Вопрос 3;3;2;0,67;-1,00;2;0;0;2;1;"
                            "слабые отвечают верно чаще сильных\r\n"),

@@ -70,9 +70,15 @@ int main(int argc, char** argv) {
             ::setrlimit(RLIMIT_FSIZE, &lim);
         }
         switch (runs.SaveResult(tutor::texts::kGeneralTestName, tutor::texts::kGradeGood).outcome) {
-        case tutor::SaveReport::Outcome::Written: ++written; break;
-        case tutor::SaveReport::Outcome::Kept: ++kept; break;
-        case tutor::SaveReport::Outcome::Lost: ++lost; break;
+            case tutor::SaveReport::Outcome::Written:
+                ++written;
+                break;
+            case tutor::SaveReport::Outcome::Kept:
+                ++kept;
+                break;
+            case tutor::SaveReport::Outcome::Lost:
+                ++lost;
+                break;
         }
     }
     std::printf("%s written %d kept %d lost %d\n", argv[3], written, kept, lost);

@@ -18,8 +18,7 @@
 namespace perf {
 
 // Peak resident set size of this process so far, in KiB.
-inline long peakRssKiB()
-{
+inline long peakRssKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -29,17 +28,14 @@ inline long peakRssKiB()
 // been delivered (the paint itself and its flush are counted).
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget* window, std::function<void()> done)
-        : window_(window), done_(std::move(done))
-    {
+    FirstPaint(QWidget* window, std::function<void()> done) : window_(window), done_(std::move(done)) {
         qApp->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!fired_ && event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->window() == window_) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!fired_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
             fired_ = true;
             QTimer::singleShot(0, this, [this] { done_(); });
         }
@@ -54,8 +50,7 @@ private:
 
 // Prints the peak RSS and leaves without tearing anything down, so only the
 // way to the first paint is measured.
-[[noreturn]] inline void finish(const char* what)
-{
+[[noreturn]] inline void finish(const char* what) {
     std::fprintf(stderr, "%s: peak RSS %ld KiB\n", what, peakRssKiB());
     std::fflush(stderr);
     std::_Exit(0);
@@ -63,15 +58,13 @@ private:
 
 // Delivers posted events until window has been painted, then once more so
 // the paint is flushed. Returns false if nothing was painted.
-inline bool settle(QWidget* window)
-{
+inline bool settle(QWidget* window) {
     struct Counter : QObject {
         QWidget* window;
         int paints = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType()
-                && static_cast<QWidget*>(watched)->window() == window)
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->window() == window)
                 ++paints;
             return false;
         }
@@ -87,8 +80,7 @@ inline bool settle(QWidget* window)
 
 // Lets pending timers and posted events run before a measured step, so that
 // a repaint or tick owed to earlier work does not land inside it.
-inline void drain()
-{
+inline void drain() {
     for (int round = 0; round < 5; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);

@@ -17,14 +17,13 @@
 
 #include "app/Unit1.h"
 #include "app/Unit3.h"
-#include "appkit/appkit.h"
 #include "app/forms.h"
+#include "appkit/appkit.h"
 #include "tools/perf/probe.h"
 
 namespace {
 
-void answerAndAdvance(bool finishes = false)
-{
+void answerAndAdvance(bool finishes = false) {
     QRadioButton* first = Form1->optionButton(1);
     if (!first || first->isHidden()) {
         std::fprintf(stderr, "no question on screen\n");
@@ -41,13 +40,11 @@ void answerAndAdvance(bool finishes = false)
 
 }  // namespace
 
-extern "C" __attribute__((noinline, noclone)) void measured_question()
-{
+extern "C" __attribute__((noinline, noclone)) void measured_question() {
     answerAndAdvance();
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int tests = argc > 1 ? std::atoi(argv[1]) : 10;
     appkit::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
@@ -61,8 +58,7 @@ int main(int argc, char** argv)
     // The grade box of each finished test, closed as soon as it is up.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->done(0);
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
     });
 
     const std::set<int> measuredTests = {1, tests / 2, tests};

@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QStringDecoder>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStringDecoder>
 
 #include <array>
 #include <cstdio>
@@ -33,20 +33,16 @@ int shown = 0;
 QStringList bank;
 
 // Question q's text and its options: six lines a question.
-QString line(int q, int offset)
-{
+QString line(int q, int offset) {
     const int at = 6 * (q % 25) + offset;
-    if (at < bank.size())
-        return bank[at];
-    static const char16_t* const fixed[] = {u"Что изучает логика как наука?", u"", u"Индукция",
-                                            u"Дедукция", u"Аналогия", u""};
+    if (at < bank.size()) return bank[at];
+    static const char16_t* const fixed[] = {
+        u"Что изучает логика как наука?", u"", u"Индукция", u"Дедукция", u"Аналогия", u""};
     return QString::fromUtf16(fixed[offset]);
 }
 
-void replaceButtons()
-{
-    if (question)
-        question->setText(line(shown, 0));
+void replaceButtons() {
+    if (question) question->setText(line(shown, 0));
     QPalette yellow = client->palette();
     yellow.setColor(QPalette::Button, QColor(255, 255, 0));
     for (int j = 0; j < 3; ++j) {
@@ -66,13 +62,11 @@ void replaceButtons()
 
 }  // namespace
 
-extern "C" __attribute__((noinline, noclone)) void measured_question()
-{
+extern "C" __attribute__((noinline, noclone)) void measured_question() {
     replaceButtons();
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QFile file(QString::fromUtf8("Тесты/Общий тест.txt"));
     if (file.open(QIODevice::ReadOnly)) {

@@ -8,12 +8,11 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
-#include "appkit/appkit.h"
 #include "app/forms.h"
+#include "appkit/appkit.h"
 #include "tools/perf/probe.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     appkit::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("logic-tutor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("logic-tutor"));
@@ -28,8 +27,7 @@ int main(int argc, char** argv)
     perf::FirstPaint splash(AboutBox, [] {
         while (AboutBox->isVisible()) {
             AboutBox->Timer1Timer();
-            if (AboutBox->isVisible())
-                perf::settle(AboutBox);
+            if (AboutBox->isVisible()) perf::settle(AboutBox);
         }
     });
     perf::FirstPaint registration(Form3, [] {

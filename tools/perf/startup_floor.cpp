@@ -12,8 +12,7 @@
 #include "tools/perf/backdrop.h"
 #include "tools/perf/probe.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setCentralWidget(new Backdrop(&window));

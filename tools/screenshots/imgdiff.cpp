@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: imgdiff A.png B.png\n");
         return 2;
@@ -41,10 +40,9 @@ int main(int argc, char** argv)
         }
     }
     const double pixels = double(a.width()) * a.height();
-    std::printf("%dx%d max %d mean %.4f differing %ld (%.3f%%)", a.width(), a.height(), worst,
-                sum / (3 * pixels), differing, 100.0 * differing / pixels);
-    if (differing)
-        std::printf(" within x %d-%d, y %d-%d", left, right, top, bottom);
+    std::printf("%dx%d max %d mean %.4f differing %ld (%.3f%%)", a.width(), a.height(), worst, sum / (3 * pixels),
+                differing, 100.0 * differing / pixels);
+    if (differing) std::printf(" within x %d-%d, y %d-%d", left, right, top, bottom);
     std::printf("\n");
     return 0;
 }

@@ -6,15 +6,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QRadioButton>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,16 +22,15 @@
 
 #include "app/Unit1.h"
 #include "app/Unit3.h"
+#include "app/forms.h"
 #include "app/progress.h"
 #include "app/review.h"
-#include "reference/Unit5.h"
 #include "appkit/appkit.h"
-#include "app/forms.h"
+#include "reference/Unit5.h"
 
 namespace {
 
-void settle()
-{
+void settle() {
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(25);
@@ -40,13 +39,11 @@ void settle()
 
 // Xvfb runs no window manager, so a maximised window keeps its restored
 // size; give it the whole screen as a desktop would.
-void maximise(QWidget* w)
-{
+void maximise(QWidget* w) {
     w->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
 }
 
-bool write(const QPixmap& picture, const QString& path)
-{
+bool write(const QPixmap& picture, const QString& path) {
     if (!picture.save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -54,10 +51,8 @@ bool write(const QPixmap& picture, const QString& path)
     return true;
 }
 
-bool save(QWidget* w, const QString& path, bool maximised = true)
-{
-    if (maximised)
-        maximise(w);
+bool save(QWidget* w, const QString& path, bool maximised = true) {
+    if (maximised) maximise(w);
     settle();
     if (!w->grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -67,8 +62,7 @@ bool save(QWidget* w, const QString& path, bool maximised = true)
 }
 
 // The menu is a window of its own: the screen is grabbed where both are.
-bool saveContextMenu(QLineEdit* edit, const QString& path)
-{
+bool saveContextMenu(QLineEdit* edit, const QString& path) {
     QWidget* window = edit->window();
     settle();
     edit->setFocus();
@@ -77,7 +71,8 @@ bool saveContextMenu(QLineEdit* edit, const QString& path)
     menu->popup(edit->mapToGlobal(QPoint(edit->width() / 3, edit->height() / 2)));
     settle();
     const QRect area = window->frameGeometry().united(menu->geometry()).adjusted(-8, -8, 8, 8);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QPixmap shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     menu->close();
     if (!shot.save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -88,8 +83,7 @@ bool saveContextMenu(QLineEdit* edit, const QString& path)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: shoot OUTPUT_DIR (run in data/)\n");
         return 2;
@@ -110,10 +104,8 @@ int main(int argc, char** argv)
     // Walk a judgment variant to its fourth question, where the diagram shows.
     Form1->N12Click();
     for (int guard = 0; guard < 200 && Form1->runs().state().QuestionNo < 4; ++guard) {
-        if (QRadioButton* b = Form1->optionButton(1); b && b->isVisible())
-            b->click();
-        for (int t = 0; t < 2; ++t)
-            Form1->Timer1Timer();
+        if (QRadioButton* b = Form1->optionButton(1); b && b->isVisible()) b->click();
+        for (int t = 0; t < 2; ++t) Form1->Timer1Timer();
     }
     ok = save(Form1, out + QStringLiteral("/main-window.png")) && ok;
     // The progress line at the bottom, larger than the whole window shows it.
@@ -125,8 +117,7 @@ int main(int argc, char** argv)
     // and the answers of all three for the questions chart.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->done(0);
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
     });
     closer.start(50);
     const struct {
@@ -148,13 +139,10 @@ int main(int argc, char** argv)
             int slot = 0;
             for (int j = 1; j <= 3; ++j) {
                 const bool right = question.Options[j] == question.Answer;
-                if (right == student.right(q) && (!slot || (!right && q % 3 == 0)))
-                    slot = j;
+                if (right == student.right(q) && (!slot || (!right && q % 3 == 0))) slot = j;
             }
-            if (QRadioButton* b = Form1->optionButton(slot ? slot : 1); b && b->isVisible())
-                b->click();
-            for (int t = 0; t < 2; ++t)
-                Form1->Timer2Timer();
+            if (QRadioButton* b = Form1->optionButton(slot ? slot : 1); b && b->isVisible()) b->click();
+            for (int t = 0; t < 2; ++t) Form1->Timer2Timer();
         }
         ReviewWindow* review = Form1->reviewWindow();
         if (!review) {
@@ -164,8 +152,7 @@ int main(int argc, char** argv)
             review->list()->setCurrentItem(review->list()->topLevelItem(11));
             ok = save(review, out + QStringLiteral("/review-window.png"), false) && ok;
         }
-        if (review)
-            review->close();
+        if (review) review->close();
     }
     closer.stop();
 
