@@ -21,7 +21,7 @@ if [ -f "$gtest_prefix/.complete" ]; then
   exit 0
 fi
 
-work="$win_cache_root/work/googletest-$gtest_key"
+work="$win_cache_root/scratch/googletest-$gtest_key"
 rm -rf "$work" "$gtest_prefix.partial"
 win_log "googletest $gtest_version for Windows"
 cmake -G Ninja -S "$gtest_src" -B "$work" \

@@ -66,7 +66,7 @@ fetch_source() {
 # configure and the build say goes to stderr.
 exec 3>&1 1>&2
 
-work="$win_cache_root/work/qtbase-$qt_key"
+work="$win_cache_root/scratch/qtbase-$qt_key"
 rm -rf "$work" "$qt_prefix.partial"
 mkdir -p "$work"
 start=$SECONDS
