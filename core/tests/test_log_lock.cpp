@@ -85,9 +85,10 @@ TEST_F(LogLock, OnlyTheJudgedFileIsRemoved) {
     const std::optional<platform::FileStamp> first = platform::peekFile(path);
     ASSERT_TRUE(first);
     EXPECT_NE(first->id, platform::FileId{});
-    // Another writer broke it and made its own in its place.
-    ASSERT_TRUE(platform::removeFile(path));
-    dir.write("keep.txt", "keeps the first one's number from being reused at once");
+    // Another writer broke it and made its own in its place. The first one is
+    // moved aside rather than removed, so that no other process of a busy
+    // machine can be given its number meanwhile.
+    std::filesystem::rename(tutor::FsPath(path), tutor::FsPath(dir / "broken.txt"));
     dir.write("lock.txt", "second");
     const std::optional<platform::FileStamp> second = platform::peekFile(path);
     ASSERT_TRUE(second);
