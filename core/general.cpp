@@ -73,11 +73,7 @@ void TestRuns::ShowNextQuestion() {
         for (int j = 1; j <= 3; ++j) view_.hideOptionButton(j);
         buttonsOnScreen_ = 0;
         state_.Grade = GeneralGrade(state_.Score);
-        FinishAnswers();
-        SaveResult(state_.TestName, state_.Grade);
-        SaveAnswers();
-        view_.showResultBox(BoxKind::Warning, texts::kYourGrade + state_.Grade);
-        view_.showReview(*lastFinished_);
+        AnnounceGrade(BoxKind::Warning, texts::kYourGrade);
         return;
     }
     ++state_.QuestionNo;

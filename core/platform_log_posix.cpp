@@ -56,24 +56,6 @@ FileStamp stampOf(const struct stat& st) {
 
 }  // namespace
 
-LogFile::~LogFile() {
-    close();
-}
-
-LogFile::LogFile(LogFile&& other) noexcept : handle_(other.handle_), readable_(other.readable_) {
-    other.handle_ = -1;
-}
-
-LogFile& LogFile::operator=(LogFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        readable_ = other.readable_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
 void LogFile::close() {
     if (handle_ >= 0) ::close(fdOf(handle_));
     handle_ = -1;

@@ -117,24 +117,6 @@ bool markDeleted(HANDLE h) {
 
 }  // namespace
 
-LogFile::~LogFile() {
-    close();
-}
-
-LogFile::LogFile(LogFile&& other) noexcept : handle_(other.handle_), readable_(other.readable_) {
-    other.handle_ = -1;
-}
-
-LogFile& LogFile::operator=(LogFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        readable_ = other.readable_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
 void LogFile::close() {
     if (handle_ < 0) return;
     // Locks go with the handle, but Windows may release them later than the

@@ -44,6 +44,14 @@ void TestRuns::RecordAnswer(int questionNo, const std::string& question, const s
     q.statements.push_back(std::move(s));
 }
 
+void TestRuns::AnnounceGrade(BoxKind kind, const char* announcement) {
+    FinishAnswers();
+    SaveResult(state_.TestName, state_.Grade);
+    SaveAnswers();
+    view_.showResultBox(kind, announcement + state_.Grade);
+    view_.showReview(*lastFinished_);
+}
+
 void TestRuns::FinishAnswers() {
     underWay_ = false;
     view_.hideProgress();

@@ -75,6 +75,8 @@ private:
     // Appends them to the answers log, or keeps them in the outbox for it;
     // says nothing either way, so the grade is shown all the same.
     void SaveAnswers() noexcept;
+    // The graded test is logged, announced in its box and opened for review.
+    void AnnounceGrade(BoxKind kind, const char* announcement);
     int CheckedOption(int optionCount) const;
 
     RunView& view_;

@@ -219,11 +219,7 @@ void TestRuns::ShowNextTask() {
         for (int j = 1; j <= buttonsOnScreen_; ++j) view_.hideOptionButton(j);
         buttonsOnScreen_ = 0;
         st.Grade = TopicGrade(st.Score);
-        FinishAnswers();
-        SaveResult(st.TestName, st.Grade);
-        SaveAnswers();
-        view_.showResultBox(BoxKind::Information, texts::kYourResult + st.Grade);
-        view_.showReview(*lastFinished_);
+        AnnounceGrade(BoxKind::Information, texts::kYourResult);
         return;
     }
 

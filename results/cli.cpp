@@ -161,20 +161,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             case Format::Json:
                 WriteJson(src, out, summary);
                 break;
-            case Format::Html: {
-                std::ofstream page(htmlFile, std::ios::binary | std::ios::trunc);
-                if (!page) {
-                    err << htmlFile << ":0: не удаётся создать страницу\n";
-                    return 2;
-                }
-                WriteHtml(src, page, summary);
-                page.close();
-                if (!page) {
-                    err << htmlFile << ":0: страница записана не полностью\n";
-                    return 2;
-                }
+            case Format::Html:
+                if (!WritePage(htmlFile, err, [&](std::ostream& p) { WriteHtml(src, p, summary); })) return 2;
                 break;
-            }
         }
         out.flush();
         if (!out) {

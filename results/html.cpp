@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <fstream>
 #include <ostream>
 
 #include "results/outputs.h"
@@ -191,6 +192,21 @@ void WriteHtml(Source& src, std::ostream& out, bool summary) {
         out << "</ul>\n";
     }
     out << "</body>\n</html>\n";
+}
+
+bool WritePage(const std::string& path, std::ostream& err, const std::function<void(std::ostream&)>& write) {
+    std::ofstream page(path, std::ios::binary | std::ios::trunc);
+    if (!page) {
+        err << path << ":0: не удаётся создать страницу\n";
+        return false;
+    }
+    write(page);
+    page.close();
+    if (!page) {
+        err << path << ":0: страница записана не полностью\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace results

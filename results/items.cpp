@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "core/answerslog.h"
+#include "results/outputs.h"
 #include "results/waiting.h"
 
 namespace results {
@@ -258,20 +259,9 @@ int RunItems(ItemsFormat format, const std::vector<std::string>& files, bool lat
             case ItemsFormat::Json:
                 WriteItemsJson(report, out);
                 break;
-            case ItemsFormat::Html: {
-                std::ofstream page(htmlFile, std::ios::binary | std::ios::trunc);
-                if (!page) {
-                    err << htmlFile << ":0: не удаётся создать страницу\n";
-                    return 2;
-                }
-                WriteItemsHtml(report, page);
-                page.close();
-                if (!page) {
-                    err << htmlFile << ":0: страница записана не полностью\n";
-                    return 2;
-                }
+            case ItemsFormat::Html:
+                if (!WritePage(htmlFile, err, [&](std::ostream& p) { WriteItemsHtml(report, p); })) return 2;
                 break;
-            }
         }
         out.flush();
         if (!out) {
